@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds what is stale and starts the program.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
+configure build -DCMAKE_BUILD_TYPE=Release
+cmake --build "$ROOT/build" --target tonvik
+exec "$ROOT/build/src/app/tonvik"

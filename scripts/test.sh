@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds what is stale and runs every test: a release build, then the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+configure build -DCMAKE_BUILD_TYPE=Release
+cmake --build "$ROOT/build" -j "$jobs"
+ctest --test-dir "$ROOT/build" -j "$jobs" --output-on-failure
+
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_SANITIZE=ON
+cmake --build "$ROOT/build-asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$ROOT/build-asan" -j "$jobs" --output-on-failure

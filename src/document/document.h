@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "document/change_log.h"
+#include "document/operations.h"
+#include "effects/geometry.h"
+#include "platform/bitmap.h"
+#include "platform/jpeg_image.h"
+#include "platform/png_image.h"
+
+namespace tonvik::document {
+
+enum class SaveFormat { Jpeg, Png, Bmp };
+
+// The picture being edited, without a window: the working and scratch bitmaps, the
+// decoder objects that remember what they last read, the file name and the change log.
+// The window and the batch tool both work through it.
+class Document {
+public:
+    enum class LoadResult {
+        Missing,      // no such file: nothing happened at all
+        Unrecognised, // not one of the five extensions: only the log was emptied
+        Loaded,
+    };
+
+    TBitmap& Work() { return work_; }
+    const TBitmap& Work() const { return work_; }
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string name) { fileName_ = std::move(name); }
+    const ChangeLog& Log() const { return log_; }
+    int IconSize() const { return iconSize_; }
+    bool LastJpegProgressive() const { return jpeg_.ProgressiveEncoding; }
+    bool LastPngInterlaced() const { return png_.Interlaced; }
+
+    // Loads FileName by its lower-cased extension. `iconSizeText` is read only for an
+    // icon, before the file is touched. A file that cannot be decoded raises its error
+    // and leaves the picture, the log and the remembered flags as they were.
+    LoadResult LoadPicture(const std::function<std::string()>& iconSizeText);
+
+    // Converts the texts the operation reads, runs it and appends its line. All or
+    // nothing: on any error the picture and the log stay as they were.
+    void Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress = {});
+
+    // Writes the picture under `chosenName` followed by the format's extension, through
+    // a temporary file. Refuses when no picture is loaded.
+    void Save(SaveFormat format, const std::string& chosenName) const;
+    static const char* Extension(SaveFormat format);
+
+private:
+    void Decode(const std::string& ext, const std::function<std::string()>& iconSizeText);
+    void ApplyTonal(Operation op, const FieldTexts& fields);
+
+    TBitmap work_;
+    TBitmap scratch_;
+    TJpegImage jpeg_;
+    TPngImage png_;
+    std::string fileName_;
+    ChangeLog log_;
+    int iconSize_ = 0;
+};
+
+} // namespace tonvik::document

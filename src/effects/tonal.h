@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/bitmap.h"
+
+// The per-pixel tonal effects. Each brings the bitmap to pf32bit, changes B, G and R of
+// every pixel in place and keeps the fourth byte. An amount whose result cannot become
+// a 32-bit integer raises EInvalidOp before any pixel changes.
+namespace tonvik::effects {
+
+void AdjustBrightness(TBitmap& bmp, int amount);
+void NegateImage(TBitmap& bmp);
+void AdjustContrast(TBitmap& bmp, int amount);
+void AdjustSaturation(TBitmap& bmp, int amount);
+void MakeGreyScale(TBitmap& bmp);
+void BalanceColours(TBitmap& bmp, int red, int green, int blue);
+
+} // namespace tonvik::effects

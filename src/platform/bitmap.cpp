@@ -1,0 +1,267 @@
+#include "platform/bitmap.h"
+
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace tonvik {
+
+int BitsPerPixel(PixelFormat pf) {
+    switch (pf) {
+    case PixelFormat::pf1bit:
+        return 1;
+    case PixelFormat::pf4bit:
+        return 4;
+    case PixelFormat::pf8bit:
+        return 8;
+    case PixelFormat::pf15bit:
+    case PixelFormat::pf16bit:
+        return 16;
+    case PixelFormat::pf24bit:
+        return 24;
+    case PixelFormat::pf32bit:
+        return 32;
+    }
+    return 32;
+}
+
+bool HasPalette(PixelFormat pf) { return BitsPerPixel(pf) <= 8; }
+
+std::size_t RowBytes(int width, PixelFormat pf) {
+    const std::size_t bits = static_cast<std::size_t>(width) * BitsPerPixel(pf);
+    return (bits + 31) / 32 * 4;
+}
+
+void CheckPictureSize(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0) {
+        throw EOutOfResources("Invalid picture size " + std::to_string(width) + " x " +
+                              std::to_string(height));
+    }
+    if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
+        throw EOutOfResources("The picture is too large: " + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels (at most " +
+                              std::to_string(kMaxPixels) + " pixels can be held)");
+    }
+}
+
+void TBitmap::Allocate(int width, int height, PixelFormat pf) {
+    CheckPictureSize(width, height);
+    const std::size_t stride = RowBytes(width, pf);
+    buffer_.Reserve(stride * static_cast<std::size_t>(height));
+    width_ = width;
+    height_ = height;
+    format_ = pf;
+    stride_ = stride;
+    if (HasPalette(pf) && palette_.empty()) {
+        palette_.resize(std::size_t{1} << BitsPerPixel(pf));
+    }
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width == width_ && height == height_) {
+        return;
+    }
+    Allocate(width, height, format_);
+}
+
+void TBitmap::Clear() {
+    width_ = 0;
+    height_ = 0;
+    stride_ = RowBytes(0, format_);
+}
+
+void TBitmap::Assign(const TBitmap& src) {
+    if (&src == this) {
+        return;
+    }
+    palette_ = src.palette_;
+    Allocate(src.width_, src.height_, src.format_);
+    if (src.height_ > 0) {
+        std::memcpy(buffer_.data(), src.buffer_.data(), stride_ * static_cast<std::size_t>(height_));
+    }
+}
+
+namespace {
+
+// Reads pixel x of a row of any format as blue, green, red, fourth byte.
+RGBQuad ReadPixel(const std::uint8_t* row, int x, PixelFormat pf, const std::vector<RGBQuad>& pal) {
+    auto fromPalette = [&](unsigned index) {
+        return index < pal.size() ? pal[index] : RGBQuad{};
+    };
+    switch (pf) {
+    case PixelFormat::pf1bit:
+        return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1U);
+    case PixelFormat::pf4bit:
+        return fromPalette((x & 1) ? (row[x >> 1] & 0x0FU) : (row[x >> 1] >> 4));
+    case PixelFormat::pf8bit:
+        return fromPalette(row[x]);
+    case PixelFormat::pf15bit: {
+        const unsigned w = row[2 * x] | (row[2 * x + 1] << 8);
+        const unsigned b = w & 31, g = (w >> 5) & 31, r = (w >> 10) & 31;
+        return {static_cast<std::uint8_t>((b << 3) | (b >> 2)),
+                static_cast<std::uint8_t>((g << 3) | (g >> 2)),
+                static_cast<std::uint8_t>((r << 3) | (r >> 2)), 0};
+    }
+    case PixelFormat::pf16bit: {
+        const unsigned w = row[2 * x] | (row[2 * x + 1] << 8);
+        const unsigned b = w & 31, g = (w >> 5) & 63, r = (w >> 11) & 31;
+        return {static_cast<std::uint8_t>((b << 3) | (b >> 2)),
+                static_cast<std::uint8_t>((g << 2) | (g >> 4)),
+                static_cast<std::uint8_t>((r << 3) | (r >> 2)), 0};
+    }
+    case PixelFormat::pf24bit:
+        return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    case PixelFormat::pf32bit:
+        return {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    }
+    return {};
+}
+
+// Index of the palette entry nearest to the colour (exact match first).
+unsigned NearestEntry(const std::vector<RGBQuad>& pal, unsigned count, RGBQuad c) {
+    unsigned best = 0;
+    int bestDist = 1 << 30;
+    for (unsigned i = 0; i < count && i < pal.size(); ++i) {
+        const int db = pal[i].b - c.b, dg = pal[i].g - c.g, dr = pal[i].r - c.r;
+        const int dist = db * db + dg * dg + dr * dr;
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void WritePixel(std::uint8_t* row, int x, PixelFormat pf, const std::vector<RGBQuad>& pal,
+                RGBQuad c) {
+    switch (pf) {
+    case PixelFormat::pf1bit: {
+        const unsigned bit = 7 - (x & 7);
+        const unsigned i = NearestEntry(pal, 2, c);
+        row[x >> 3] = static_cast<std::uint8_t>((row[x >> 3] & ~(1U << bit)) | (i << bit));
+        return;
+    }
+    case PixelFormat::pf4bit: {
+        const unsigned i = NearestEntry(pal, 16, c);
+        std::uint8_t& byte = row[x >> 1];
+        byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0) | i)
+                       : static_cast<std::uint8_t>((byte & 0x0F) | (i << 4));
+        return;
+    }
+    case PixelFormat::pf8bit:
+        row[x] = static_cast<std::uint8_t>(NearestEntry(pal, 256, c));
+        return;
+    case PixelFormat::pf15bit: {
+        const unsigned w = (c.b >> 3) | ((c.g >> 3) << 5) | ((c.r >> 3) << 10);
+        row[2 * x] = static_cast<std::uint8_t>(w);
+        row[2 * x + 1] = static_cast<std::uint8_t>(w >> 8);
+        return;
+    }
+    case PixelFormat::pf16bit: {
+        const unsigned w = (c.b >> 3) | ((c.g >> 2) << 5) | ((c.r >> 3) << 11);
+        row[2 * x] = static_cast<std::uint8_t>(w);
+        row[2 * x + 1] = static_cast<std::uint8_t>(w >> 8);
+        return;
+    }
+    case PixelFormat::pf24bit:
+        row[3 * x] = c.b;
+        row[3 * x + 1] = c.g;
+        row[3 * x + 2] = c.r;
+        return;
+    case PixelFormat::pf32bit:
+        row[4 * x] = c.b;
+        row[4 * x + 1] = c.g;
+        row[4 * x + 2] = c.r;
+        row[4 * x + 3] = c.reserved;
+        return;
+    }
+}
+
+} // namespace
+
+void TBitmap::SetPixelFormat(PixelFormat pf) {
+    if (pf == format_) {
+        return;
+    }
+    TBitmap converted;
+    if (HasPalette(pf)) {
+        // A grey ramp is the palette a picture gets when it is brought down to one.
+        const unsigned count = 1U << BitsPerPixel(pf);
+        converted.palette_.resize(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const auto v = static_cast<std::uint8_t>(i * 255 / (count - 1));
+            converted.palette_[i] = {v, v, v, 0};
+        }
+    }
+    converted.Allocate(width_, height_, pf);
+    if (pf == PixelFormat::pf32bit && ExpandTo32(converted)) {
+        *this = std::move(converted);
+        return;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = ScanLine(y);
+        std::uint8_t* out = converted.ScanLine(y);
+        std::memset(out, 0, converted.stride_);
+        for (int x = 0; x < width_; ++x) {
+            RGBQuad c = ReadPixel(in, x, format_, palette_);
+            if (format_ != PixelFormat::pf32bit) {
+                c.reserved = 0;
+            }
+            WritePixel(out, x, pf, converted.palette_, c);
+        }
+    }
+    if (!HasPalette(pf)) {
+        converted.palette_.clear();
+    }
+    *this = std::move(converted);
+}
+
+// The common conversions a picture makes at its first operation, without the
+// per-pixel format dispatch.
+bool TBitmap::ExpandTo32(TBitmap& out) const {
+    if (format_ == PixelFormat::pf24bit) {
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* in = ScanLine(y);
+            std::uint8_t* o = out.ScanLine(y);
+            for (int x = 0; x < width_; ++x) {
+                o[4 * x] = in[3 * x];
+                o[4 * x + 1] = in[3 * x + 1];
+                o[4 * x + 2] = in[3 * x + 2];
+                o[4 * x + 3] = 0;
+            }
+        }
+        return true;
+    }
+    if (format_ == PixelFormat::pf8bit) {
+        std::uint32_t lut[256] = {};
+        for (std::size_t i = 0; i < palette_.size() && i < 256; ++i) {
+            lut[i] = palette_[i].b | (palette_[i].g << 8) | (palette_[i].r << 16);
+        }
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* in = ScanLine(y);
+            std::uint8_t* o = out.ScanLine(y);
+            for (int x = 0; x < width_; ++x) {
+                std::memcpy(o + 4 * x, &lut[in[x]], 4);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+TColor TBitmap::GetPixel(int x, int y) const {
+    const RGBQuad c = ReadPixel(ScanLine(y), x, format_, palette_);
+    return RGBColor(c.r, c.g, c.b);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+    std::uint8_t* row = ScanLine(y);
+    RGBQuad c{static_cast<std::uint8_t>(GetBValue(color)), static_cast<std::uint8_t>(GetGValue(color)),
+              static_cast<std::uint8_t>(GetRValue(color)), 0};
+    if (format_ == PixelFormat::pf32bit) {
+        c.reserved = row[4 * x + 3];
+    }
+    WritePixel(row, x, format_, palette_, c);
+}
+
+} // namespace tonvik

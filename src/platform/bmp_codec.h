@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace tonvik {
+
+// Decodes a Windows bitmap file (core/OS2, info, V4, V5 headers; bottom-up or top-down;
+// 1, 4, 8, 16, 24, 32 bits; RLE4, RLE8; bit fields). The picture keeps its depth and
+// palette where a pixel format holds it: 1/4/8 bits with their palette, 16 bits as
+// pf15bit or pf16bit when the masks are the standard ones, 24 as pf24bit, 32 as pf32bit;
+// any other layout (RLE, unusual masks) is expanded to the nearest format that holds it.
+// EInvalidGraphic on anything it cannot read; `out` is untouched then.
+void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out);
+
+// Encodes the bitmap in its current depth (palette included), uncompressed, bottom-up,
+// with a BITMAPINFOHEADER; the fourth byte of a 32-bit pixel is written as held.
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp);
+
+} // namespace tonvik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace tonvik {
+
+// Reads and writes JPEG files through libjpeg-turbo. Remembers whether the last file it
+// read was progressive; what it writes next is progressive exactly then.
+class TJpegImage {
+public:
+    // Decodes into `out`: pf24bit for colour (CMYK and Adobe files converted), pf8bit
+    // with a grey palette for grey files. EInvalidGraphic on failure; `out` and the
+    // progressive flag are untouched then.
+    void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out);
+    void LoadFromFile(const std::string& path, TBitmap& out);
+
+    // Quality 90, colour (never grey), from R, G, B; the fourth byte is not written.
+    std::vector<std::uint8_t> Encode(const TBitmap& bmp) const;
+    void SaveToFile(const TBitmap& bmp, const std::string& path) const;
+
+    bool ProgressiveEncoding = false;
+};
+
+} // namespace tonvik

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tonvik {
+
+// Whole decimal number in the signed 32-bit range, with an optional sign; blanks and
+// tabs around it are accepted. Anything else raises EConvertError
+// "'<text>' is not a valid integer value".
+int StrToInt(std::string_view text);
+
+// True when the path names an existing regular file (links followed).
+bool FileExists(const std::string& path);
+
+// The part of the file name from its last dot on, dot included; empty when the file
+// name has no dot. Dots in folder names do not count.
+std::string ExtractFileExt(const std::string& path);
+
+// ASCII letters to lower case; other bytes unchanged.
+std::string LowerCase(std::string_view text);
+
+} // namespace tonvik
