@@ -124,10 +124,13 @@ const char* Document::Extension(SaveFormat format) {
 }
 
 void Document::Save(SaveFormat format, const std::string& chosenName) const {
+    SaveTo(format, chosenName + Extension(format));
+}
+
+void Document::SaveTo(SaveFormat format, const std::string& path) const {
     if (work_.Empty()) {
         throw EInvalidGraphic("There is no picture to save: open a picture first");
     }
-    const std::string path = chosenName + Extension(format);
     switch (format) {
     case SaveFormat::Jpeg:
         jpeg_.SaveToFile(work_, path);

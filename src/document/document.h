@@ -46,6 +46,8 @@ public:
     // Writes the picture under `chosenName` followed by the format's extension, through
     // a temporary file. Refuses when no picture is loaded.
     void Save(SaveFormat format, const std::string& chosenName) const;
+    // The same, to exactly `path`.
+    void SaveTo(SaveFormat format, const std::string& path) const;
     static const char* Extension(SaveFormat format);
 
 private:

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "document/recipe.h"
+
+namespace tonvik::cli {
+
+struct BatchOptions {
+    bool log = false;
+    bool time = false;
+    std::string iconSize = "0"; // read like the window's Edit2
+    std::vector<document::RecipeStep> steps;
+
+    std::string replayFile; // --replay FILE: steps come from a change log instead
+    std::string outDir;     // --out-dir DIR: one output per input, named after it
+    std::string format;     // --format jpg|png|bmp, with --out-dir
+    std::vector<std::string> inputs;
+    std::string output; // the single output, without --out-dir
+};
+
+// Reads the command line (without the program name). Raises tonvik::Exception with a
+// message for the user when it is not a valid call. Operation values are checked here,
+// so a bad one is refused before any picture is read.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
+
+// The writer an output name's extension calls for (.jpg, .jpeg, .png, .bmp, any case).
+document::SaveFormat FormatForOutput(const std::string& path);
+
+extern const char* const kUsage;
+
+} // namespace tonvik::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/operations.h"
+
+namespace tonvik::document {
+
+// One operation of a recipe, with the field texts it reads.
+struct RecipeStep {
+    Operation op;
+    FieldTexts fields;
+    int lineNumber = 0; // where it stood in the recipe text
+    std::string line;   // as it stood, for messages
+};
+
+// Reads a change log or its report as a recipe: one operation per line in the words of
+// the change log ("Rozjaśnij 20", "Balans 10 x 0 x -5", "Rozmiar: 640 x 480", ...).
+// Blank lines are skipped and a CR before the LF is accepted. A line that names no
+// operation, or whose values are not whole numbers, raises EConvertError naming its
+// line number and text, before anything is applied.
+std::vector<RecipeStep> ParseRecipe(const std::string& text);
+
+} // namespace tonvik::document

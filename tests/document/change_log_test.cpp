@@ -1,0 +1,55 @@
+#include "document/change_log.h"
+
+#include <gtest/gtest.h>
+
+#include "document/operations.h"
+
+using namespace tonvik::document;
+
+TEST(ChangeLog, EveryOperationWritesItsLineWithTheFieldTextsAsTyped) {
+    FieldTexts f{" +020", "10", "0", "-5"};
+    const std::pair<Operation, const char*> cases[] = {
+        {Operation::Brightness, "\nRozjaśnij  +020"},
+        {Operation::Sharpen, "\nWyostrzyj"},
+        {Operation::Negate, "\nNegatyw"},
+        {Operation::Contrast, "\nKontrast  +020"},
+        {Operation::Saturation, "\nNasycenie  +020"},
+        {Operation::Relief, "\nRelief"},
+        {Operation::GreyScale, "\nSzarość"},
+        {Operation::Blur, "\nRozmycie"},
+        {Operation::Balance, "\nBalans 10 x 0 x -5"},
+        {Operation::TurnRight, "\nObrót prawo"},
+        {Operation::TurnLeft, "\nObrót lewo"},
+        {Operation::FlipVertical, "\nOdbicie pion"},
+        {Operation::FlipHorizontal, "\nOdbicie poziom"},
+        {Operation::Resize, "\nRozmiar: 640 x 480"},
+    };
+    for (const auto& [op, line] : cases) {
+        EXPECT_EQ(LogLine(op, f, 640, 480), line) << Info(op).listText;
+    }
+}
+
+TEST(ChangeLog, ReportIsTheLogFollowedByTwoLineFeeds) {
+    ChangeLog log;
+    EXPECT_EQ(log.Report(), "\n\n");
+    log.Append(LogLine(Operation::Brightness, FieldTexts{"20"}));
+    log.Append(LogLine(Operation::TurnRight, FieldTexts{}));
+    log.Append(LogLine(Operation::Resize, FieldTexts{}, 400, 300));
+    EXPECT_EQ(log.Report(), "\nRozjaśnij 20\nObrót prawo\nRozmiar: 400 x 300\n\n");
+    log.Clear();
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST(Operations, TableIsInListOrderWithUniqueNames) {
+    const char* listTexts[] = {"Rozjaśnij/Ściemnij", "Wyostrzyj", "Negatyw", "Kontrast", "Nasycenie",
+                               "Relief", "Szarość", "Rozmycie", "Balans", "Obrót Prawo",
+                               "Obrót Lewo", "Odbicie Pion", "Odbicie Poziom", "Ustaw Rozmiar"};
+    for (int i = 0; i < kOperationCount; ++i) {
+        const OperationInfo& info = Operations()[i];
+        EXPECT_EQ(static_cast<int>(info.op), i);
+        EXPECT_STREQ(info.listText, listTexts[i]);
+        EXPECT_EQ(FindByBatchName(info.batchName), &info);
+        EXPECT_EQ(FindByLogWord(info.logWord), &info);
+    }
+    EXPECT_EQ(FindByBatchName("sepia"), nullptr);
+}

@@ -1,0 +1,54 @@
+#include "document/recipe.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+
+using namespace tonvik;
+using namespace tonvik::document;
+
+TEST(Recipe, ReadsEveryLineKindOfTheReport) {
+    const std::string report = "\nRozjaśnij 20\nWyostrzyj\nNegatyw\nKontrast -20\nNasycenie 0050\n"
+                               "Relief\nSzarość\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\n"
+                               "Obrót lewo\nOdbicie pion\nOdbicie poziom\nRozmiar: 640 x 480\n\n";
+    const std::vector<RecipeStep> steps = ParseRecipe(report);
+    ASSERT_EQ(steps.size(), 14u);
+    for (int i = 0; i < kOperationCount; ++i) {
+        EXPECT_EQ(steps[i].op, static_cast<Operation>(i));
+        EXPECT_EQ(steps[i].lineNumber, i + 2);
+    }
+    EXPECT_EQ(steps[0].fields.edit1, "20");
+    EXPECT_EQ(steps[4].fields.edit1, "0050"); // kept as typed, like the field
+    EXPECT_EQ(steps[8].fields.edit2, "10");
+    EXPECT_EQ(steps[8].fields.edit3, "0");
+    EXPECT_EQ(steps[8].fields.edit4, "-5");
+    EXPECT_EQ(steps[13].fields.edit2, "640");
+    EXPECT_EQ(steps[13].fields.edit3, "480");
+}
+
+TEST(Recipe, AcceptsCrLfAndBlankLines) {
+    const std::vector<RecipeStep> steps = ParseRecipe("\r\nNegatyw\r\n\r\n  \r\nRozjaśnij -3\r\n");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].op, Operation::Brightness);
+    EXPECT_EQ(steps[1].fields.edit1, "-3");
+}
+
+TEST(Recipe, ABadLineIsAnErrorNamingItsNumberAndText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Negatyw\nSepia\n", "Line 2 \"Sepia\""},
+        {"Rozjaśnij abc", "Line 1 \"Rozjaśnij abc\""},
+        {"Rozjaśnij", "Line 1 \"Rozjaśnij\""},
+        {"Negatyw 5", "Line 1 \"Negatyw 5\""},
+        {"\n\nBalans 1 x 2", "Line 3 \"Balans 1 x 2\""},
+        {"Rozmiar: 640 x", "Line 1 \"Rozmiar: 640 x\""},
+        {"obrót prawo", "Line 1 \"obrót prawo\""},
+    };
+    for (const auto& [text, start] : cases) {
+        try {
+            ParseRecipe(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace tonvik::testing {
+
+// A pf32bit picture of random colours (fourth bytes random too), the same for the same seed.
+TBitmap RandomPicture(int width, int height, std::uint32_t seed = 1);
+
+// True when both have the same size, format, palette and pixel bytes (row padding aside).
+bool SamePixels(const TBitmap& a, const TBitmap& b);
+
+// Writes the picture as a BMP file through the program's own writer.
+void WriteBmpFile(const std::string& path, const TBitmap& bmp);
+
+} // namespace tonvik::testing
