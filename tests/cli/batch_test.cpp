@@ -28,7 +28,7 @@ struct Result {
 };
 
 // Runs the batch tool in this process as the command line would.
-Result Run(const std::vector<std::string>& args) {
+Result RunTool(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int code = 0;
     try {
@@ -78,7 +78,7 @@ struct BatchTest : ::testing::Test {
 
 TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
     const std::string output = dir.File("out.bmp");
-    const Result r = Run({"--log", input, output, "brightness=20", "blur", "balance=10,0,-5",
+    const Result r = RunTool({"--log", input, output, "brightness=20", "blur", "balance=10,0,-5",
                           "turn-right", "resize=7x4", "negate"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string log;
@@ -108,7 +108,7 @@ TEST_F(BatchTest, BadCallsAreRefusedBeforeAnythingIsWritten) {
         {"--bogus", input, output},
     };
     for (const auto& call : calls) {
-        const Result r = Run(call);
+        const Result r = RunTool(call);
         EXPECT_NE(r.code, 0) << call.back();
         EXPECT_FALSE(r.err.empty());
     }
@@ -122,7 +122,7 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
                                "Relief\r\nSzarość\r\nRozmycie\r\nBalans 10 x 0 x -5\r\nObrót prawo\r\n"
                                "Obrót lewo\r\nOdbicie pion\r\nOdbicie poziom\r\nRozmiar: 20 x 11\r\n\r\n";
     WriteText(dir.File("recipe.txt"), report);
-    const Result r = Run({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
+    const Result r = RunTool({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
     ASSERT_EQ(r.code, 0) << r.err;
     TBitmap expected;
     {
@@ -142,7 +142,7 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
 
 TEST_F(BatchTest, ReplayRefusesABadLineNamingItBeforeWritingAnything) {
     WriteText(dir.File("recipe.txt"), "Negatyw\nRozjaśnij 20\nSepia 3\n");
-    const Result r = Run({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
+    const Result r = RunTool({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("Line 3 \"Sepia 3\""), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.File("out.bmp")));
@@ -153,7 +153,7 @@ TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
     tt::WriteBmpFile(dir.File("second.bmp"), tt::RandomPicture(3, 8, 2));
     WriteText(dir.File("broken.bmp"), "BM but not really");
     const std::string outDir = dir.File("out");
-    const Result r = Run({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "bmp", input,
+    const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "bmp", input,
                           dir.File("broken.bmp"), dir.File("second.bmp")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("[2/3]"), std::string::npos) << r.err;
@@ -164,7 +164,7 @@ TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
     EXPECT_EQ(ReadBmp(outDir + "/second.bmp").Width(), 8);
     EXPECT_FALSE(fs::exists(outDir + "/broken.bmp"));
 
-    const Result ok = Run({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "png", input});
+    const Result ok = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "png", input});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(fs::exists(outDir + "/in.png"));
 }
