@@ -1,0 +1,15 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bmp_codec.h"
+#include "platform/errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tonvik::TBitmap bmp;
+    try {
+        tonvik::DecodeBmp(data, size, bmp);
+        bmp.SetPixelFormat(tonvik::PixelFormat::pf32bit);
+    } catch (const tonvik::Exception&) {
+    }
+    return 0;
+}
