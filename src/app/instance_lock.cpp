@@ -1,0 +1,90 @@
+#include "app/instance_lock.h"
+
+#include <mutex>
+#include <set>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace tonvik::app {
+
+namespace {
+
+#ifdef _WIN32
+
+enum class Outcome { Taken, HeldElsewhere, Failed };
+
+// The handle is never closed: the mutex lives exactly as long as the process.
+Outcome TakeLock(const std::string& key) {
+    const std::wstring name(key.begin(), key.end());
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        return Outcome::HeldElsewhere;
+    }
+    return mutex != nullptr ? Outcome::Taken : Outcome::Failed;
+}
+
+#else
+
+enum class Outcome { Taken, HeldElsewhere, Failed };
+
+// A file named for the key in the user's runtime folder, locked with flock: the lock
+// goes with the last descriptor, so a killed process never leaves it behind.
+std::string LockPath(const std::string& key) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString name = QString::fromStdString(key);
+    if (!runtime.isEmpty() && QDir(runtime).exists()) {
+        return QFile::encodeName(runtime + "/" + name + ".lock").toStdString();
+    }
+    const QString fallback =
+        QDir::tempPath() + "/" + name + "-" + QString::number(getuid()) + ".lock";
+    return QFile::encodeName(fallback).toStdString();
+}
+
+// The descriptor is kept open on purpose for the life of the process.
+Outcome TakeLock(const std::string& key) {
+    const std::string path = LockPath(key);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return Outcome::Failed;
+    }
+    int rc = 0;
+    do {
+        rc = flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        return Outcome::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return held ? Outcome::HeldElsewhere : Outcome::Failed;
+}
+
+#endif
+
+} // namespace
+
+bool AcquireInstanceLock(const std::string& key) {
+    static std::mutex guard;
+    static std::set<std::string> held;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (held.count(key) != 0) {
+        return true;
+    }
+    const Outcome outcome = TakeLock(key);
+    if (outcome == Outcome::Taken) {
+        held.insert(key);
+    }
+    return outcome != Outcome::HeldElsewhere;
+}
+
+} // namespace tonvik::app

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace tonvik::app {
+
+// Takes the system-wide lock named `key` and holds it for the life of the process; the
+// system releases it when the process ends, however it ends. False only when another
+// process holds it. Any other failure lets the program run as the first copy. Taking a
+// key this process already holds succeeds.
+bool AcquireInstanceLock(const std::string& key);
+
+} // namespace tonvik::app

@@ -1,0 +1,2 @@
+// The owner-drawn list, menu and hint window are added here.
+namespace tonvik::look {}

@@ -1,0 +1,154 @@
+#include "ui/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <new>
+
+#include "app/instance_lock.h"
+#include "ui/combo_delegate.h"
+#include "ui/fonts.h"
+#include "ui/form_services.h"
+
+namespace tonvik::ui {
+
+namespace {
+const char* const kCloseReminder = "\n\nPrzypomnienie - wszystkie zmiany w grafice bedą "
+                                   "zasotosowane tylko do nowo zapisanego pliku !";
+} // namespace
+
+TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey, QWidget* parent)
+    : QWidget(parent), services_(services ? std::move(services) : std::make_unique<TQtServices>()),
+      instanceKey_(std::move(instanceKey)) {
+    setupUi(this);
+    // A fixed-size window that can be minimised but not maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    UsePixelFonts(this);
+    ComboBox1->setItemDelegate(
+        new TFixedHeightDelegate(ComboBox1->property("itemHeight").toInt(), ComboBox1));
+    Efekty1->menuAction()->setObjectName("Efekty1");
+    popupMenu_ = PopupMenu1;
+    OpenDialog1.Filter = "Pliki JPEG PNG BMP (*.jpg *.jpeg *.png *.bmp *.ico);;"
+                         "Wszystkie pliki (*)";
+
+    setFixedSize(kClientWidth, kCompactHeight);
+    CenterOnScreen();
+    ConnectHandlers();
+    InstallKeyHandlers();
+    InstallLook();
+    FormCreate();
+}
+
+TForm5::~TForm5() = default;
+
+void TForm5::InstallLook() {}
+
+void TForm5::FormCreate() {
+    EnsureSingleInstance(instanceKey_);
+}
+
+void TForm5::EnsureSingleInstance(const std::string& name) {
+    if (!app::AcquireInstanceLock(name)) {
+        Terminate();
+    }
+}
+
+// Ends the event loop as soon as it runs, without asking anything.
+void TForm5::Terminate() {
+    terminateRequested_ = true;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+bool TForm5::Protect(const std::function<void()>& body) noexcept {
+    QString message;
+    try {
+        body();
+        return true;
+    } catch (const std::bad_alloc&) {
+        message = "Out of memory.";
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = "Unexpected error.";
+    }
+    try {
+        services_->ShowException(this, message);
+    } catch (...) {
+    }
+    return false;
+}
+
+void TForm5::SetClientHeight(int height) {
+    setFixedSize(kClientWidth, height);
+}
+
+void TForm5::CenterOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    move(area.x() + area.width() / 2 - ClientWidth() / 2,
+         area.y() + area.height() / 2 - ClientHeight() / 2);
+}
+
+void TForm5::ToggleHeight() {
+    SetClientHeight(ClientHeight() == kCompactHeight ? kFullHeight : kCompactHeight);
+    CenterOnScreen();
+}
+
+void TForm5::FormDblClick() {
+    ToggleHeight();
+}
+
+void TForm5::FormCloseQuery(bool& CanClose) {
+    CanClose = ConfirmClose(kCloseReminder);
+}
+
+bool TForm5::ConfirmClose(const QString& extra) {
+    return services_->AskYesNo(this, "Potwierdź zamknięcie programu",
+                               "Na pewno chcesz zamknąć program ? " + extra);
+}
+
+void TForm5::ToggleSwitch1Click() {
+    Image1->SetProportional(ToggleSwitch1->State() == TToggleSwitchState::tssOn);
+}
+
+void TForm5::closeEvent(QCloseEvent* event) {
+    bool CanClose = true;
+    if (!terminateRequested_ && !Protect([&] { FormCloseQuery(CanClose); })) {
+        CanClose = false;
+    }
+    event->setAccepted(CanClose);
+}
+
+// Only double clicks on the form's own surface count, not on its controls.
+void TForm5::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+        Protect([this] { FormDblClick(); });
+    }
+}
+
+void TForm5::contextMenuEvent(QContextMenuEvent* event) {
+    if (popupMenu_ != nullptr) {
+        popupMenu_->popup(event->globalPos());
+    }
+    event->accept();
+}
+
+std::string ToPath(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace tonvik::ui

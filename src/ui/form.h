@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/document.h"
+#include "ui/file_dialogs.h"
+#include "ui/form_services.h"
+#include "ui_form5.h"
+
+namespace tonvik::ui {
+
+// The program's window: the picture, the effect list, the fields and the pop-up menu.
+// Its controls come from form5.ui; every handler is connected in code through Guarded,
+// so an error ends the handler, is shown once, and the program goes on.
+class TForm5 : public QWidget, private ::Ui::TForm5 {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 818;
+    static constexpr int kCompactHeight = 785;
+    static constexpr int kFullHeight = 828;
+    static constexpr const char* kInstanceKey = "EFEKT2023TONVIK";
+
+    // `services` defaults to the real dialogs, boxes and sound. `instanceKey` names the
+    // single-instance lock; a copy that finds it taken ends by itself.
+    explicit TForm5(std::unique_ptr<TFormServices> services = nullptr,
+                    std::string instanceKey = kInstanceKey, QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    const document::Document& Doc() const { return document_; }
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void SetClientHeight(int height);
+    // The pop-up menu a right click opens: PopupMenu1, or none while an operation runs.
+    QMenu* PopupMenu() const { return popupMenu_; }
+    // True when another copy already runs and this one is ending.
+    bool TerminateRequested() const { return terminateRequested_; }
+
+    // Life of the window.
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void FormDblClick();
+    bool ConfirmClose(const QString& extra);
+    void ToggleHeight();
+    void CenterOnScreen();
+    void ToggleSwitch1Click();
+
+    // Opening, reloading, saving.
+    void Button1Click();
+    void Button3Click();
+    void Wyostrzyj1Click();
+    void LoadPicture();
+    void DoneBeep();
+    void ZapiszjakoJPEG1Click();
+    void ZapiszjakoPNG1Click();
+    void ZapiszjakoBMP1Click();
+    void ZapiszjakoICO1Click();
+    void InfoZmiany1Click();
+
+    // The apply cycle.
+    void ApplyEffect();
+    void Button2Click();
+    void Zastosuj1Click();
+    void ComboBox1Change();
+    void Edit1KeyDown(int Key);
+    void Edit2KeyDown(int Key);
+    void Edit4KeyDown(int Key);
+    void ComboBox1KeyDown(int Key);
+    void Wyostrzyj2Click();
+    void Negatyw2Click();
+    void Relief2Click();
+    void Szaro2Click();
+    void Rozmycie2Click();
+    void ObrtPrawo1Click();
+    void ObrtLewo1Click();
+    void OdbiciePion1Click();
+    void OdbiciePoziom1Click();
+
+    // The operations, each reading its fields.
+    void AdjustBrightness();
+    void SharpenImage();
+    void NegateImage();
+    void AdjustContrast();
+    void AdjustSaturation();
+    void ReliefImage();
+    void MakeGreyScale();
+    void BlurImage();
+    void BalanceColours();
+    void RunFlipOrTurn(bool turn, bool rightOrVertical);
+    void ResizeImage();
+    void SetControlsEnabled(bool enabled);
+    void Button4Click();
+    void Edit2KeyUp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class TBusyFrame;
+
+    // Runs `body`; an error it raises is shown once in the error box. False then.
+    bool Protect(const std::function<void()>& body) noexcept;
+    template <class Handler> auto Guarded(Handler handler) {
+        return [this, handler] { Protect([this, handler] { (this->*handler)(); }); };
+    }
+    void ConnectHandlers();
+    void InstallKeyHandlers();
+    // The owner-drawn list, menu and hints hook in here.
+    void InstallLook();
+    void EnsureSingleInstance(const std::string& name);
+    void Terminate();
+
+    void ShowWorkBitmap();
+    document::FieldTexts ReadFields() const;
+    void Run(document::Operation op);
+    void SelectAndApply(document::Operation op);
+    void SavePicture(document::SaveFormat format, const QString& filter);
+
+    std::unique_ptr<TFormServices> services_;
+    std::string instanceKey_;
+    document::Document document_;
+    TFileDialog OpenDialog1{TFileDialog::Kind::Open};
+    TFileDialog SaveDialog1{TFileDialog::Kind::Save};
+    QMenu* popupMenu_ = nullptr;
+    bool terminateRequested_ = false;
+};
+
+// A file name as the core takes it, and back.
+std::string ToPath(const QString& name);
+QString FromPath(const std::string& path);
+
+} // namespace tonvik::ui

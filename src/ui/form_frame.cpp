@@ -1,0 +1,136 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <algorithm>
+
+#include "effects/geometry.h"
+#include "platform/strings.h"
+#include "ui/form.h"
+
+namespace tonvik::ui {
+
+using document::Operation;
+
+// The frame around a long operation: the progress bar shows, the controls that could
+// start another operation are off and the pop-up menu is detached, while the window
+// keeps painting. However the operation ends, the window is put back: the height given,
+// the bar hidden, the controls and the menu back.
+class TForm5::TBusyFrame {
+public:
+    TBusyFrame(TForm5& form, int endHeight) : form_(form), endHeight_(endHeight) {}
+    ~TBusyFrame() { End(); }
+    TBusyFrame(const TBusyFrame&) = delete;
+    TBusyFrame& operator=(const TBusyFrame&) = delete;
+
+    void Begin(int max) {
+        QProgressBar* bar = form_.ProgressBar1;
+        bar->setRange(0, std::max(max, 0));
+        SetPosition(1);
+        bar->setVisible(true);
+        form_.SetControlsEnabled(false);
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+
+    // Events are handled every few milliseconds, not after every column: often enough
+    // for the window to paint and the bar to move, rarely enough to cost nothing.
+    effects::ProgressFn Progress() {
+        return [this](int columnsDone) {
+            if (QThread::currentThread() != form_.thread()) {
+                return;
+            }
+            if (sinceEvents_.elapsed() >= kEventIntervalMs) {
+                SetPosition(1 + columnsDone);
+                QCoreApplication::processEvents();
+                sinceEvents_.restart();
+            }
+        };
+    }
+
+    void Finish() { SetPosition(form_.ProgressBar1->maximum()); }
+
+    void End() {
+        if (ended_) {
+            return;
+        }
+        ended_ = true;
+        form_.SetControlsEnabled(true);
+        form_.ProgressBar1->setVisible(false);
+        form_.SetClientHeight(endHeight_);
+    }
+
+private:
+    static constexpr int kEventIntervalMs = 15;
+
+    void SetPosition(int position) {
+        QProgressBar* bar = form_.ProgressBar1;
+        bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    }
+
+    TForm5& form_;
+    int endHeight_;
+    bool ended_ = false;
+    QElapsedTimer sinceEvents_;
+};
+
+void TForm5::RunFlipOrTurn(bool turn, bool rightOrVertical) {
+    const Operation op =
+        turn ? (rightOrVertical ? Operation::TurnRight : Operation::TurnLeft)
+             : (rightOrVertical ? Operation::FlipVertical : Operation::FlipHorizontal);
+    const document::FieldTexts fields = ReadFields();
+    {
+        TBusyFrame frame(*this, kCompactHeight);
+        SetClientHeight(kFullHeight);
+        frame.Begin(document_.Work().Width());
+        document_.Apply(op, fields, frame.Progress());
+        frame.Finish();
+    }
+    DoneBeep();
+}
+
+// The size is checked before anything changes: a size below 1, one too large to hold,
+// or no picture at all is refused with one message and everything stays as it was.
+void TForm5::ResizeImage() {
+    const document::FieldTexts fields = ReadFields();
+    const int newWidth = StrToInt(fields.edit2);
+    const int newHeight = StrToInt(fields.edit3);
+    effects::CheckResize(document_.Work(), newWidth, newHeight);
+    {
+        TBusyFrame frame(*this, ClientHeight());
+        frame.Begin(newWidth);
+        document_.Apply(Operation::Resize, fields, frame.Progress());
+        frame.Finish();
+    }
+    ApplyEffect();
+    DoneBeep();
+}
+
+void TForm5::SetControlsEnabled(bool enabled) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
+          static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4),
+          static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+          static_cast<QWidget*>(Edit4), static_cast<QWidget*>(ToggleSwitch1),
+          static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(CheckBox1)}) {
+        control->setEnabled(enabled);
+    }
+    popupMenu_ = enabled ? PopupMenu1 : nullptr;
+}
+
+void TForm5::Button4Click() {
+    ResizeImage();
+}
+
+// While "Ustaw Rozmiar" is chosen, the width typed is also taken as the height.
+void TForm5::Edit2KeyUp() {
+    if (ComboBox1->currentIndex() == static_cast<int>(Operation::Resize)) {
+        Edit3->setText(Edit2->text());
+    }
+}
+
+} // namespace tonvik::ui

@@ -1,0 +1,75 @@
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/form.h"
+
+namespace tonvik::ui {
+
+namespace {
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+} // namespace
+
+void TForm5::InstallKeyHandlers() {
+    for (QWidget* control :
+         {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+          static_cast<QWidget*>(Edit4), static_cast<QWidget*>(ComboBox1)}) {
+        control->installEventFilter(this);
+    }
+}
+
+// The keys are only looked at: each control still handles them as usual afterwards.
+bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == Edit1) {
+            Protect([&] { Edit1KeyDown(key); });
+        } else if (watched == Edit2 || watched == Edit3) {
+            Protect([&] { Edit2KeyDown(key); });
+        } else if (watched == Edit4) {
+            Protect([&] { Edit4KeyDown(key); });
+        } else if (watched == ComboBox1) {
+            Protect([&] { ComboBox1KeyDown(key); });
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == Edit2) {
+        Protect([this] { Edit2KeyUp(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm5::Edit1KeyDown(int Key) {
+    if (IsEnter(Key)) {
+        ApplyEffect();
+    }
+    if (Key == Qt::Key_F1) {
+        LoadPicture();
+    }
+}
+
+void TForm5::Edit2KeyDown(int Key) {
+    if (IsEnter(Key)) {
+        if (ComboBox1->currentIndex() == static_cast<int>(document::Operation::Resize)) {
+            ResizeImage();
+        } else {
+            ApplyEffect();
+        }
+    }
+    if (Key == Qt::Key_F1) {
+        LoadPicture();
+    }
+}
+
+// Edit4 answers the same keys as Edit1.
+void TForm5::Edit4KeyDown(int Key) {
+    Edit1KeyDown(Key);
+}
+
+void TForm5::ComboBox1KeyDown(int Key) {
+    if (Key == Qt::Key_F1) {
+        LoadPicture();
+    }
+}
+
+} // namespace tonvik::ui

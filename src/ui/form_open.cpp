@@ -1,0 +1,45 @@
+#include <QLineEdit>
+
+#include "ui/form.h"
+#include "ui/form_services.h"
+
+namespace tonvik::ui {
+
+void TForm5::Button1Click() {
+    if (!OpenDialog1.Execute(*services_, this)) {
+        return;
+    }
+    // A later reload reads the file chosen last, also when this load fails.
+    document_.SetFileName(ToPath(OpenDialog1.FileName));
+    LoadPicture();
+}
+
+void TForm5::Button3Click() {
+    LoadPicture();
+}
+
+void TForm5::Wyostrzyj1Click() {
+    LoadPicture();
+}
+
+void TForm5::LoadPicture() {
+    using Result = document::Document::LoadResult;
+    const Result result = document_.LoadPicture([this] { return Edit2->text().toStdString(); });
+    if (result == Result::Missing) {
+        return;
+    }
+    if (result == Result::Loaded) {
+        ShowWorkBitmap();
+    }
+    DoneBeep();
+}
+
+void TForm5::DoneBeep() {
+    services_->DoneBeep();
+}
+
+void TForm5::ShowWorkBitmap() {
+    Image1->Assign(document_.Work());
+}
+
+} // namespace tonvik::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/bitmap.h"
+
+namespace tonvik::ui {
+
+// The picture area (`Image1`): shows a copy of the working bitmap, stretched to fill the
+// view or, when proportional, as large as fits with its aspect kept, from the top left.
+// The scaled image is cached and made again only when the picture, the mode or the size
+// changes, never on every paint.
+class TPictureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPictureView(QWidget* parent = nullptr);
+
+    // Takes a copy of the bitmap's colours.
+    void Assign(const TBitmap& bitmap);
+    void SetProportional(bool proportional);
+    bool Proportional() const { return proportional_; }
+
+    // The full-size copy shown, and where it is drawn in the view.
+    const QImage& Picture() const { return picture_; }
+    QRect DestRect() const;
+    // How often the picture was scaled for painting; a repaint alone does not scale.
+    int ScaleCount() const { return scaleCount_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Double clicks on the picture are not the form's.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Invalidate();
+
+    QImage picture_;
+    QImage scaled_;
+    bool scaledValid_ = false;
+    bool proportional_ = false;
+    int scaleCount_ = 0;
+};
+
+// The rectangle a picture of `picture` size takes in a view of `view` size: the whole
+// view, or, when proportional, the largest rectangle of the picture's aspect that fits,
+// at the top left.
+QRect FitRect(QSize picture, QSize view, bool proportional);
+
+} // namespace tonvik::ui

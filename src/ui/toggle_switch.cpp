@@ -1,0 +1,61 @@
+#include "ui/toggle_switch.h"
+
+#include <QPainter>
+
+namespace tonvik::ui {
+
+namespace {
+constexpr int kTrackWidth = 40;
+constexpr int kCaptionGap = 6;
+} // namespace
+
+TToggleSwitch::TToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TToggleSwitch::setCaptionOn(const QString& caption) {
+    captionOn_ = caption;
+    update();
+}
+
+void TToggleSwitch::setCaptionOff(const QString& caption) {
+    captionOff_ = caption;
+    update();
+}
+
+void TToggleSwitch::setThumbColor(const QColor& color) {
+    thumbColor_ = color;
+    update();
+}
+
+void TToggleSwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    const int h = height();
+    const QRectF track(0.5, 0.5, kTrackWidth - 1, h - 1);
+    const QColor frame = isEnabled() ? palette().color(QPalette::WindowText)
+                                     : palette().color(QPalette::Disabled, QPalette::WindowText);
+    p.setPen(QPen(frame, 1));
+    p.setBrush(on && isEnabled() ? palette().color(QPalette::Highlight).lighter(170)
+                                 : palette().color(QPalette::Base));
+    p.drawRoundedRect(track, h / 2.0, h / 2.0);
+
+    const int d = h - 8;
+    const int thumbX = on ? kTrackWidth - 4 - d : 4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? thumbColor_ : frame);
+    p.drawEllipse(QRect(thumbX, 4, d, d));
+
+    p.setPen(frame);
+    const QRect text(kTrackWidth + kCaptionGap, 0, width() - kTrackWidth - kCaptionGap, h);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, on ? captionOn_ : captionOff_);
+    if (hasFocus()) {
+        p.setPen(QPen(frame, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(text.adjusted(-2, 1, -1, -2));
+    }
+}
+
+} // namespace tonvik::ui
