@@ -25,15 +25,8 @@ void MirrorRow(const std::uint32_t* in, std::uint32_t* out, int width) {
     }
 }
 
-} // namespace
-
-void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn& progress) {
-    const int width = work.Width();
-    const int height = work.Height();
-    PrepareResult(work, scratch, width, height);
-    const SourceRows src = ReadRows(work);
-    const ResultRows dst = WriteRows(scratch);
-    ColumnProgress report(progress, width, std::int64_t{width} * height);
+void FlipRows(SourceRows src, ResultRows dst, int width, int height, bool vertical,
+              ColumnProgress& report) {
     for (int y = 0; y < height; ++y) {
         if (vertical) {
             std::memcpy(dst.Row(y), src.Row(height - 1 - y), std::size_t{4} * width);
@@ -41,6 +34,18 @@ void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn&
             MirrorRow(src.Row(y), dst.Row(y), width);
         }
         report.Update(std::int64_t{width} * (y + 1));
+    }
+}
+
+} // namespace
+
+void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn& progress) {
+    const int width = work.Width();
+    const int height = work.Height();
+    PrepareResult(work, scratch, width, height);
+    ColumnProgress report(progress, width, std::int64_t{width} * height);
+    if (!work.Empty()) {
+        FlipRows(ReadRows(work), WriteRows(scratch), width, height, vertical, report);
     }
     TakeResult(work, scratch);
     report.Finish();

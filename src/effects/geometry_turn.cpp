@@ -6,8 +6,8 @@
 
 // A quarter turn is a transpose with one axis reversed: the source pixel (x, y) goes to
 // (H-1-y, x) turning right and to (y, W-1-x) turning left. The source is read in strips
-// of a few cache lines' width, so each strip's rows of the result stay in cache while it
-// is filled.
+// one cache line wide, top to bottom in 4 x 4 blocks, so the strip's rows of the result
+// stay in cache while they are filled.
 namespace tonvik::effects {
 
 namespace {
@@ -27,11 +27,9 @@ struct Turn {
 
     // Any rectangle of the source, pixel by pixel: the picture's ragged edges.
     void Rect(int x0, int x1, int y0, int y1) const {
-        const std::ptrdiff_t step = right ? -1 : 1;
         for (int x = x0; x < x1; ++x) {
-            std::uint32_t* out = Target(x, y0);
-            for (int y = y0; y < y1; ++y, out += step) {
-                *out = src.Row(y)[x];
+            for (int y = y0; y < y1; ++y) {
+                *Target(x, y) = src.Row(y)[x];
             }
         }
     }
@@ -72,6 +70,16 @@ struct Turn {
         }
         Rect(x0, x1, fullRows, height);
     }
+
+    void Run(ColumnProgress& report) const {
+        const int fullColumns = width & ~3;
+        for (int x = 0; x < fullColumns; x += kStripWidth) {
+            const int end = std::min(x + kStripWidth, fullColumns);
+            Strip(x, end);
+            report.Update(std::int64_t{end} * height);
+        }
+        Rect(fullColumns, width, 0, height);
+    }
 };
 
 } // namespace
@@ -80,15 +88,10 @@ void TurnImage(TBitmap& work, TBitmap& scratch, bool right, const ProgressFn& pr
     const int width = work.Width();
     const int height = work.Height();
     PrepareResult(work, scratch, height, width);
-    const Turn turn{ReadRows(work), WriteRows(scratch), width, height, right};
     ColumnProgress report(progress, width, std::int64_t{width} * height);
-    const int fullColumns = width & ~3;
-    for (int x = 0; x < fullColumns; x += kStripWidth) {
-        const int end = std::min(x + kStripWidth, fullColumns);
-        turn.Strip(x, end);
-        report.Update(std::int64_t{end} * height);
+    if (!work.Empty()) {
+        Turn{ReadRows(work), WriteRows(scratch), width, height, right}.Run(report);
     }
-    turn.Rect(fullColumns, width, 0, height);
     TakeResult(work, scratch);
     report.Finish();
 }
