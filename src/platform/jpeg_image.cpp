@@ -1,12 +1,12 @@
 #include "platform/jpeg_image.h"
 
-#include "platform/errors.h"
 #include "platform/file_io.h"
+#include "platform/jpeg_codec.h"
 
 namespace tonvik {
 
-void TJpegImage::Decode(const std::uint8_t*, std::size_t, TBitmap&) {
-    throw EInvalidGraphic("Jpeg reading is not available yet");
+void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out) {
+    ProgressiveEncoding = DecodeJpeg(data, size, out);
 }
 
 void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out) {
@@ -14,8 +14,8 @@ void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out) {
     Decode(bytes.data(), bytes.size(), out);
 }
 
-std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap&) const {
-    throw EInvalidGraphic("Jpeg writing is not available yet");
+std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp) const {
+    return EncodeJpeg(bmp, ProgressiveEncoding);
 }
 
 void TJpegImage::SaveToFile(const TBitmap& bmp, const std::string& path) const {

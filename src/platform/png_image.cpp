@@ -1,12 +1,12 @@
 #include "platform/png_image.h"
 
-#include "platform/errors.h"
 #include "platform/file_io.h"
+#include "platform/png_codec.h"
 
 namespace tonvik {
 
-void TPngImage::Decode(const std::uint8_t*, std::size_t, TBitmap&) {
-    throw EInvalidGraphic("Png reading is not available yet");
+void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out) {
+    Interlaced = DecodePng(data, size, PngTarget::Natural, out);
 }
 
 void TPngImage::LoadFromFile(const std::string& path, TBitmap& out) {
@@ -14,8 +14,8 @@ void TPngImage::LoadFromFile(const std::string& path, TBitmap& out) {
     Decode(bytes.data(), bytes.size(), out);
 }
 
-std::vector<std::uint8_t> TPngImage::Encode(const TBitmap&) const {
-    throw EInvalidGraphic("Png writing is not available yet");
+std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp) const {
+    return EncodePng(bmp, Interlaced);
 }
 
 void TPngImage::SaveToFile(const TBitmap& bmp, const std::string& path) const {

@@ -1,0 +1,55 @@
+#include "platform/jpeg_errors.h"
+
+#include <cstring>
+
+#include <jerror.h>
+
+namespace tonvik {
+
+namespace {
+
+JpegErrors& ErrorsOf(j_common_ptr cinfo) {
+    return *reinterpret_cast<JpegErrors*>(cinfo->err);
+}
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+    JpegErrors& errors = ErrorsOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, errors.message);
+    std::longjmp(errors.jump, 1);
+}
+
+bool LosesData(int code) {
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER;
+}
+
+void OnReadMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) {
+        if (LosesData(cinfo->err->msg_code)) {
+            OnError(cinfo);
+        }
+        ++cinfo->err->num_warnings;
+    }
+}
+
+void OnWriteMessage(j_common_ptr, int) {}
+void OnOutput(j_common_ptr) {}
+
+} // namespace
+
+jpeg_error_mgr* InitJpegErrors(JpegErrors& errors, bool reading) {
+    jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = OnError;
+    errors.pub.emit_message = reading ? OnReadMessage : OnWriteMessage;
+    errors.pub.output_message = OnOutput;
+    errors.message[0] = '\0';
+    return &errors.pub;
+}
+
+void FailJpeg(j_common_ptr cinfo, const char* message) {
+    JpegErrors& errors = ErrorsOf(cinfo);
+    std::strncpy(errors.message, message, sizeof errors.message - 1);
+    errors.message[sizeof errors.message - 1] = '\0';
+    std::longjmp(errors.jump, 1);
+}
+
+} // namespace tonvik

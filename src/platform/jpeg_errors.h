@@ -1,0 +1,27 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace tonvik {
+
+// libjpeg reports errors through a callback that must not return. Ours keeps the message
+// and jumps back to `jump`, which is set in small functions that own no C++ objects, so
+// the jump skips only C frames; the caller then raises the C++ error.
+struct JpegErrors {
+    jpeg_error_mgr pub; // first, so the library's pointer converts back
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// Sets the handlers up. When reading, the warnings that mean lost picture data (the file
+// ends early, the data stops at a marker) are errors too: the library would fill the rest
+// of the picture with grey and carry on.
+jpeg_error_mgr* InitJpegErrors(JpegErrors& errors, bool reading);
+
+// Stops the library from a callback of ours with our own message.
+[[noreturn]] void FailJpeg(j_common_ptr cinfo, const char* message);
+
+} // namespace tonvik

@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/decode_errors.h"
+#include "platform/jpeg_codec.h"
+#include "platform/jpeg_errors.h"
+
+namespace tonvik {
+
+namespace {
+
+constexpr const char* kKind = "JPEG file";
+
+// A progressive file may repeat scans without end, each one a pass over the whole
+// picture; real encoders write about ten.
+constexpr int kMaxScans = 500;
+
+// Even a flat picture costs a JPEG about one bit per 8 x 8 block, 512 pixels a byte; a
+// picture that claims far more pixels than its bytes can carry is refused before the
+// library allocates for it. The allowance keeps small files out of the question.
+constexpr std::int64_t kMaxPixelsPerByte = 4096;
+constexpr std::int64_t kFreePixels = std::int64_t{1} << 20;
+
+struct ReadState {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    jpeg_progress_mgr progress;
+};
+
+void OnProgress(j_common_ptr common) {
+    const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > kMaxScans) {
+        FailJpeg(common, "more than 500 scans");
+    }
+}
+
+// The functions that set a jump point own no C++ objects (see jpeg_errors.h).
+bool ReadHeader(ReadState& s, const std::uint8_t* data, std::size_t size) {
+    if (setjmp(s.errors.jump)) {
+        return false;
+    }
+    jpeg_create_decompress(&s.cinfo);
+    s.progress.progress_monitor = OnProgress;
+    s.cinfo.progress = &s.progress;
+    jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&s.cinfo, TRUE);
+    return true;
+}
+
+// Adobe writes CMYK inverted (0 = full ink); plain CMYK files are the other way round.
+void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const int flip = inverted ? 0 : 255;
+        const int k = cmyk[3] ^ flip;
+        bgr[0] = static_cast<std::uint8_t>(((cmyk[2] ^ flip) * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>(((cmyk[1] ^ flip) * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>(((cmyk[0] ^ flip) * k + 127) / 255);
+    }
+}
+
+bool ReadRows(ReadState& s, TBitmap& bmp, std::uint8_t* cmykRow, bool inverted) {
+    if (setjmp(s.errors.jump)) {
+        return false;
+    }
+    j_decompress_ptr cinfo = &s.cinfo;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_width != static_cast<JDIMENSION>(bmp.Width()) ||
+        cinfo->output_height != static_cast<JDIMENSION>(bmp.Height())) {
+        FailJpeg(reinterpret_cast<j_common_ptr>(cinfo), "unexpected output size");
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = static_cast<int>(cinfo->output_scanline);
+        if (cmykRow != nullptr) {
+            JSAMPROW row = cmykRow;
+            jpeg_read_scanlines(cinfo, &row, 1);
+            CmykToBgr(cmykRow, bmp.ScanLine(y), bmp.Width(), inverted);
+            continue;
+        }
+        JSAMPROW rows[8];
+        const int n = std::min(8, bmp.Height() - y);
+        for (int i = 0; i < n; ++i) {
+            rows[i] = bmp.ScanLine(y + i);
+        }
+        jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
+    }
+    return true;
+}
+
+struct DecompressGuard {
+    jpeg_decompress_struct* cinfo;
+    ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
+};
+
+void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, std::size_t size) {
+    const std::int64_t pixels = static_cast<std::int64_t>(cinfo.image_width) *
+                                static_cast<std::int64_t>(cinfo.image_height);
+    if (pixels > kMaxPixelsPerByte * static_cast<std::int64_t>(size) + kFreePixels) {
+        ThrowDamaged(kKind, "it declares " + std::to_string(cinfo.image_width) + " x " +
+                                std::to_string(cinfo.image_height) + " pixels in only " +
+                                std::to_string(size) + " bytes");
+    }
+    CheckDecodedSize(kKind, cinfo.image_width, cinfo.image_height);
+}
+
+std::vector<RGBQuad> GreyPalette() {
+    std::vector<RGBQuad> palette(256);
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette[i] = {v, v, v, 0};
+    }
+    return palette;
+}
+
+} // namespace
+
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
+    auto state = std::make_unique<ReadState>();
+    state->cinfo.err = InitJpegErrors(state->errors, true);
+    DecompressGuard guard{&state->cinfo};
+    if (!ReadHeader(*state, data, size)) {
+        ThrowDamaged(kKind, state->errors.message);
+    }
+    jpeg_decompress_struct& cinfo = state->cinfo;
+    CheckPlausibleSize(cinfo, size);
+
+    TBitmap result;
+    std::vector<std::uint8_t> cmykRow;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
+        cinfo.out_color_space = JCS_GRAYSCALE;
+        result.Palette() = GreyPalette();
+        result.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+                        PixelFormat::pf8bit);
+    } else {
+        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+        result.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+                        PixelFormat::pf24bit);
+        if (cmyk) {
+            cmykRow.resize(4 * static_cast<std::size_t>(cinfo.image_width));
+        }
+    }
+    if (!ReadRows(*state, result, cmyk ? cmykRow.data() : nullptr, cinfo.saw_Adobe_marker)) {
+        ThrowDamaged(kKind, state->errors.message);
+    }
+    const bool progressive = cinfo.progressive_mode;
+    out = std::move(result);
+    return progressive;
+}
+
+} // namespace tonvik

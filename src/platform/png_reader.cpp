@@ -1,0 +1,268 @@
+#include <cstring>
+#include <string>
+
+#include "platform/decode_errors.h"
+#include "platform/errors.h"
+#include "platform/png_codec.h"
+#include "platform/png_support.h"
+
+namespace tonvik {
+
+namespace {
+
+constexpr const char* kKind = "PNG file";
+
+// Deflate cannot expand data more than 1032 times; a picture that claims more bytes than
+// that is refused before anything is allocated for it.
+constexpr std::uint64_t kMaxInflation = 1032;
+constexpr png_uint_32 kMaxEdge = 1U << 28;
+constexpr png_uint_32 kMaxCachedChunks = 128;
+constexpr png_alloc_size_t kMaxChunkBytes = 8U << 20;
+
+struct ReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngMessage message;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, std::size_t n) {
+    auto* s = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (n > s->size - s->pos) {
+        png_error(png, "the file ends too early");
+    }
+    std::memcpy(out, s->data + s->pos, n);
+    s->pos += n;
+}
+
+// What the library is asked to do to the rows, and what they look like afterwards.
+struct Plan {
+    PixelFormat format = PixelFormat::pf24bit;
+    bool expand = false;     // palette to colour, low grey depths to 8 bits, tRNS to alpha
+    bool expandGrey = false; // only grey of 1, 2 or 4 bits to 8
+    bool greyToRgb = false;
+    bool addAlpha = false;    // an opaque fourth byte where the file has no alpha
+    bool twoBits = false;     // 2-bit palette rows, widened to 4 bits afterwards
+    std::size_t rowBytes = 0; // per row as the library hands it over
+};
+
+// Text, profiles and the like are not needed for the picture; skipping them costs nothing.
+void SkipAncillaryChunks(png_structp png) {
+    static const png_byte kChunks[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kChunks, 6);
+}
+
+// The functions that set a jump point own no C++ objects (see png_support.h).
+bool ReadInfo(ReadState& s) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_set_user_limits(s.png, kMaxEdge, kMaxEdge);
+    png_set_chunk_cache_max(s.png, kMaxCachedChunks);
+    png_set_chunk_malloc_max(s.png, kMaxChunkBytes);
+    SkipAncillaryChunks(s.png);
+    png_set_read_fn(s.png, &s, ReadFromMemory);
+    png_read_info(s.png, s.info);
+    return true;
+}
+
+bool ApplyPlan(ReadState& s, const Plan& plan, std::size_t& rowBytes) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_structp png = s.png;
+    if (plan.expand) {
+        png_set_expand(png);
+    }
+    if (plan.expandGrey) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (plan.greyToRgb) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_scale_16(png);
+    if (plan.format == PixelFormat::pf24bit || plan.format == PixelFormat::pf32bit) {
+        png_set_bgr(png);
+    }
+    if (plan.addAlpha) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, s.info);
+    rowBytes = png_get_rowbytes(png, s.info);
+    return true;
+}
+
+bool ReadImage(ReadState& s, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_read_image(s.png, rows);
+    return true;
+}
+
+Plan NaturalPlan(int colourType, int depth, bool hasTrns, png_uint_32 width) {
+    Plan p;
+    switch (colourType) {
+    case PNG_COLOR_TYPE_PALETTE:
+        // The palette's transparency has no place in a palette bitmap; the colours stay.
+        p.format = depth == 1   ? PixelFormat::pf1bit
+                   : depth == 8 ? PixelFormat::pf8bit
+                                : PixelFormat::pf4bit;
+        p.twoBits = depth == 2;
+        p.rowBytes = (static_cast<std::size_t>(width) * depth + 7) / 8;
+        return p;
+    case PNG_COLOR_TYPE_GRAY:
+        if (!hasTrns) {
+            p.format = PixelFormat::pf8bit;
+            p.expandGrey = depth < 8;
+            p.rowBytes = width;
+            return p;
+        }
+        // A transparent grey level needs an alpha channel, as a transparent colour does.
+        p.expand = true;
+        p.greyToRgb = true;
+        break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        p.greyToRgb = true;
+        break;
+    case PNG_COLOR_TYPE_RGB:
+        if (!hasTrns) {
+            p.rowBytes = 3 * static_cast<std::size_t>(width);
+            return p;
+        }
+        p.expand = true;
+        break;
+    default:
+        break;
+    }
+    p.format = PixelFormat::pf32bit;
+    p.rowBytes = 4 * static_cast<std::size_t>(width);
+    return p;
+}
+
+Plan BgraPlan(png_uint_32 width) {
+    Plan p;
+    p.format = PixelFormat::pf32bit;
+    p.expand = true;
+    p.greyToRgb = true;
+    p.addAlpha = true;
+    p.rowBytes = 4 * static_cast<std::size_t>(width);
+    return p;
+}
+
+int Channels(int colourType) {
+    switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+void CheckPlausibleSize(png_uint_32 width, png_uint_32 height, int colourType, int depth,
+                        std::size_t size) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(width) * Channels(colourType) * depth;
+    const std::uint64_t raw = (bits + 7) / 8 * height;
+    if (raw / kMaxInflation > size) {
+        ThrowDamaged(kKind, "it declares " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels in only " + std::to_string(size) +
+                                " bytes");
+    }
+    CheckDecodedSize(kKind, width, height);
+}
+
+std::vector<RGBQuad> PaletteOf(const ReadState& s, int colourType) {
+    std::vector<RGBQuad> palette;
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(s.png, s.info, &colours, &count);
+        for (int i = 0; i < count; ++i) {
+            palette.push_back({colours[i].blue, colours[i].green, colours[i].red, 0});
+        }
+    } else {
+        palette.resize(256);
+        for (int i = 0; i < 256; ++i) {
+            const auto v = static_cast<std::uint8_t>(i);
+            palette[i] = {v, v, v, 0};
+        }
+    }
+    return palette;
+}
+
+// Two-bit indexes into the high and low nibbles of a 4-bit row.
+void WidenTwoBitRow(const std::uint8_t* in, std::uint8_t* out, int width) {
+    for (int x = 0; x < width; x += 2) {
+        const unsigned a = (in[x / 4] >> (6 - 2 * (x % 4))) & 3U;
+        const unsigned b = x + 1 < width ? (in[(x + 1) / 4] >> (6 - 2 * ((x + 1) % 4))) & 3U : 0;
+        out[x / 2] = static_cast<std::uint8_t>((a << 4) | b);
+    }
+}
+
+struct ReadGuard {
+    ReadState* s;
+    ~ReadGuard() { png_destroy_read_struct(&s->png, &s->info, nullptr); }
+};
+
+} // namespace
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        ThrowDamaged(kKind, "it does not start with the PNG signature");
+    }
+    ReadState s;
+    s.data = data;
+    s.size = size;
+    ReadGuard guard{&s};
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);
+    if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
+        throw EOutOfResources("Not enough memory to read the picture");
+    }
+    if (!ReadInfo(s)) {
+        ThrowDamaged(kKind, s.message.text);
+    }
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(s.png, s.info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+    CheckPlausibleSize(width, height, colourType, depth, size);
+    const bool hasTrns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+    const Plan plan = target == PngTarget::Bgra ? BgraPlan(width)
+                                                : NaturalPlan(colourType, depth, hasTrns, width);
+    std::size_t rowBytes = 0;
+    if (!ApplyPlan(s, plan, rowBytes)) {
+        ThrowDamaged(kKind, s.message.text);
+    }
+    if (rowBytes != plan.rowBytes) {
+        ThrowUnsupported(kKind, "a row layout this reader does not expect");
+    }
+
+    TBitmap result;
+    if (HasPalette(plan.format)) {
+        result.Palette() = PaletteOf(s, colourType);
+    }
+    result.Allocate(static_cast<int>(width), static_cast<int>(height), plan.format);
+    std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes * height : 0);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        std::uint8_t* row = result.ScanLine(static_cast<int>(y));
+        std::memset(row, 0, result.Stride()); // the padding after the pixels stays zero
+        rows[y] = plan.twoBits ? packed.data() + y * rowBytes : row;
+    }
+    if (!ReadImage(s, rows.data())) {
+        ThrowDamaged(kKind, s.message.text);
+    }
+    for (png_uint_32 y = 0; plan.twoBits && y < height; ++y) {
+        WidenTwoBitRow(rows[y], result.ScanLine(static_cast<int>(y)), static_cast<int>(width));
+    }
+    out = std::move(result);
+    return interlace == PNG_INTERLACE_ADAM7;
+}
+
+} // namespace tonvik

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <png.h>
+
+namespace tonvik {
+
+// libpng reports errors through a callback that must not return. Ours keeps the message
+// and jumps back to the point set with setjmp(png_jmpbuf(...)); those points sit in small
+// functions that own no C++ objects, so the jump skips only C frames.
+struct PngMessage {
+    char text[256] = {};
+};
+
+// Error and warning callbacks for png_create_*_struct with a PngMessage as error pointer.
+// Warnings are dropped: nothing is printed, and what matters is an error.
+void OnPngError(png_structp png, png_const_charp message);
+void OnPngWarning(png_structp png, png_const_charp message);
+
+} // namespace tonvik

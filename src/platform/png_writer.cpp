@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/png_codec.h"
+#include "platform/png_support.h"
+#include "platform/row_rgb.h"
+
+namespace tonvik {
+
+namespace {
+
+constexpr int kCompressionLevel = 7;
+
+struct WriteState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngMessage message;
+    std::vector<std::uint8_t>* out = nullptr;
+};
+
+// The palette written for a palette bitmap: its colour table, lengthened with black where
+// pixels index past it (a PNG may not), and the tRNS entries that make the first black
+// entry transparent.
+struct PngPalette {
+    std::vector<png_color> colours;
+    std::vector<png_byte> alpha;
+};
+
+void WriteToMemory(png_structp png, png_bytep data, std::size_t n) {
+    auto* s = static_cast<WriteState*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        s->out->insert(s->out->end(), data, data + n);
+    } catch (...) {
+        stored = false;
+    }
+    if (!stored) {
+        png_error(png, "not enough memory");
+    }
+}
+
+void Flush(png_structp) {}
+
+unsigned HighestIndex(const TBitmap& bmp) {
+    const int bits = BitsPerPixel(bmp.GetPixelFormat());
+    const unsigned mask = (1U << bits) - 1;
+    unsigned highest = 0;
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const std::uint8_t* row = bmp.ScanLine(y);
+        for (int x = 0; x < bmp.Width(); ++x) {
+            const int bit = x * bits;
+            const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & mask;
+            highest = std::max(highest, index);
+        }
+    }
+    return highest;
+}
+
+PngPalette MakePalette(const TBitmap& bmp) {
+    const std::size_t limit = std::size_t{1} << BitsPerPixel(bmp.GetPixelFormat());
+    const std::size_t count =
+        std::min(limit, std::max(bmp.Palette().size(), std::size_t{HighestIndex(bmp)} + 1));
+    PngPalette p;
+    p.colours.resize(count, png_color{0, 0, 0});
+    for (std::size_t i = 0; i < count && i < bmp.Palette().size(); ++i) {
+        const RGBQuad& c = bmp.Palette()[i];
+        p.colours[i] = {c.r, c.g, c.b};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const png_color& c = p.colours[i];
+        if (c.red == 0 && c.green == 0 && c.blue == 0) {
+            p.alpha.assign(i + 1, 255);
+            p.alpha[i] = 0;
+            break;
+        }
+    }
+    return p;
+}
+
+// Sets a jump point, so it owns no C++ objects (see png_support.h).
+bool Write(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette* palette,
+           std::uint8_t* rgbRow) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_structp png = s.png;
+    png_set_write_fn(png, &s, WriteToMemory, Flush);
+    const int depth = palette != nullptr ? BitsPerPixel(bmp.GetPixelFormat()) : 8;
+    png_set_IHDR(png, s.info, static_cast<png_uint_32>(bmp.Width()),
+                 static_cast<png_uint_32>(bmp.Height()), depth,
+                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) {
+        png_set_PLTE(png, s.info, palette->colours.data(),
+                     static_cast<int>(palette->colours.size()));
+        if (!palette->alpha.empty()) {
+            png_set_tRNS(png, s.info, palette->alpha.data(),
+                         static_cast<int>(palette->alpha.size()), nullptr);
+        }
+    } else {
+        png_color_16 black{};
+        png_set_tRNS(png, s.info, nullptr, 0, &black);
+    }
+    png_set_compression_level(png, kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, s.info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < bmp.Height(); ++y) {
+            if (palette != nullptr) {
+                png_write_row(png, bmp.ScanLine(y));
+            } else {
+                RowToRgb(bmp, y, rgbRow);
+                png_write_row(png, rgbRow);
+            }
+        }
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+struct WriteGuard {
+    WriteState* s;
+    ~WriteGuard() { png_destroy_write_struct(&s->png, &s->info); }
+};
+
+} // namespace
+
+std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced) {
+    if (bmp.Empty()) {
+        throw EInvalidGraphic("There is no picture to save");
+    }
+    const bool indexed = HasPalette(bmp.GetPixelFormat());
+    const PngPalette palette = indexed ? MakePalette(bmp) : PngPalette{};
+    std::vector<std::uint8_t> rgbRow(indexed ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
+    std::vector<std::uint8_t> out;
+    WriteState s;
+    s.out = &out;
+    WriteGuard guard{&s};
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);
+    if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
+        throw EOutOfResources("Not enough memory to write the picture");
+    }
+    if (!Write(s, bmp, interlaced, indexed ? &palette : nullptr, rgbRow.data())) {
+        throw EInvalidGraphic(std::string("Cannot write the PNG file: ") + s.message.text);
+    }
+    return out;
+}
+
+} // namespace tonvik
