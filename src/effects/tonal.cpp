@@ -1,14 +1,146 @@
 #include "effects/tonal.h"
 
+#include "effects/tonal_kernels.h"
+#include "effects/tonal_tables.h"
 #include "platform/errors.h"
 
 namespace tonvik::effects {
 
-void AdjustBrightness(TBitmap&, int) { throw Exception("not available yet"); }
-void NegateImage(TBitmap&) { throw Exception("not available yet"); }
-void AdjustContrast(TBitmap&, int) { throw Exception("not available yet"); }
-void AdjustSaturation(TBitmap&, int) { throw Exception("not available yet"); }
-void MakeGreyScale(TBitmap&) { throw Exception("not available yet"); }
-void BalanceColours(TBitmap&, int, int, int) { throw Exception("not available yet"); }
+namespace {
+
+using detail::ActiveTonalKernels;
+using detail::ChannelTable;
+
+// Raises EInvalidOp if hits(b, g, r) holds for a pixel, read as it will be at 32 bits per
+// pixel. Runs before anything changes, so a failed operation leaves the picture and its
+// format as they were.
+template <class Hits> void RefuseOverflow(const TBitmap& bmp, Hits hits) {
+    const bool direct = bmp.GetPixelFormat() == PixelFormat::pf32bit;
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const std::uint8_t* row = bmp.ScanLine(y);
+        for (int x = 0; x < bmp.Width(); ++x) {
+            int b, g, r;
+            if (direct) {
+                b = row[4 * x];
+                g = row[4 * x + 1];
+                r = row[4 * x + 2];
+            } else {
+                const TColor c = bmp.GetPixel(x, y);
+                b = GetBValue(c);
+                g = GetGValue(c);
+                r = GetRValue(c);
+            }
+            if (hits(b, g, r)) {
+                throw EInvalidOp();
+            }
+        }
+    }
+}
+
+// Brings the picture to pf32bit and returns its pixels as one run: at 32 bits per pixel
+// the rows follow each other without padding.
+std::uint8_t* PixelRun(TBitmap& bmp, std::size_t& count) {
+    bmp.SetPixelFormat(PixelFormat::pf32bit);
+    count = static_cast<std::size_t>(bmp.Width()) * static_cast<std::size_t>(bmp.Height());
+    return count == 0 ? nullptr : bmp.ScanLine(0);
+}
+
+int Clamp255(int n) {
+    return n < 0 ? 0 : (n > 255 ? 255 : n);
+}
+
+// The whole number k with value[v] = clamp(v + k) for every v, if the table is such a
+// shift (k limited to -255..255).
+bool AsShift(const ChannelTable& t, int& k) {
+    if (t.value[0] > 0) {
+        k = t.value[0];
+    } else if (t.value[255] < 255) {
+        k = t.value[255] - 255;
+    } else {
+        k = 0;
+    }
+    for (int v = 0; v < 256; ++v) {
+        if (t.value[v] != Clamp255(v + k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ApplyShifts(TBitmap& bmp, const ChannelTable& tb, const ChannelTable& tg,
+                 const ChannelTable& tr) {
+    if (tb.anyOverflow || tg.anyOverflow || tr.anyOverflow) {
+        RefuseOverflow(bmp, [&](int b, int g, int r) {
+            return tb.overflow[b] || tg.overflow[g] || tr.overflow[r];
+        });
+    }
+    std::size_t count = 0;
+    std::uint8_t* px = PixelRun(bmp, count);
+    int add[3];
+    if (AsShift(tb, add[0]) && AsShift(tg, add[1]) && AsShift(tr, add[2])) {
+        if (add[0] != 0 || add[1] != 0 || add[2] != 0) {
+            ActiveTonalKernels().addClamped(px, count, add);
+        }
+    } else {
+        detail::MapChannels(px, count, tb.value.data(), tg.value.data(), tr.value.data());
+    }
+}
+
+} // namespace
+
+void AdjustBrightness(TBitmap& bmp, int amount) {
+    const ChannelTable t = detail::ShiftTable(detail::HeldProduct(amount, 2.55));
+    ApplyShifts(bmp, t, t, t);
+}
+
+void BalanceColours(TBitmap& bmp, int red, int green, int blue) {
+    const ChannelTable tr = detail::ShiftTable(detail::HeldProduct(red, 2.55));
+    const ChannelTable tg = detail::ShiftTable(detail::HeldProduct(green, 2.55));
+    const ChannelTable tb = detail::ShiftTable(detail::HeldProduct(blue, 2.55));
+    ApplyShifts(bmp, tb, tg, tr);
+}
+
+void NegateImage(TBitmap& bmp) {
+    std::size_t count = 0;
+    std::uint8_t* px = PixelRun(bmp, count);
+    ActiveTonalKernels().negate(px, count);
+}
+
+void AdjustContrast(TBitmap& bmp, int amount) {
+    const ChannelTable t = detail::ContrastTable(amount);
+    if (t.anyOverflow) {
+        RefuseOverflow(bmp, [&](int b, int g, int r) {
+            return t.overflow[b] || t.overflow[g] || t.overflow[r];
+        });
+    }
+    std::size_t count = 0;
+    std::uint8_t* px = PixelRun(bmp, count);
+    if (amount != 0) {
+        ActiveTonalKernels().mapShared(px, count, t.value.data());
+    }
+}
+
+void AdjustSaturation(TBitmap& bmp, int amount) {
+    const detail::SaturationTable t = detail::MakeSaturationTable(amount);
+    if (t.anyOverflow) {
+        RefuseOverflow(bmp, [&](int b, int g, int r) {
+            const int grey = detail::GreyValue(b, g, r);
+            return t.overflow[detail::SaturationIndex(b, grey)] ||
+                   t.overflow[detail::SaturationIndex(g, grey)] ||
+                   t.overflow[detail::SaturationIndex(r, grey)];
+        });
+    }
+    std::size_t count = 0;
+    std::uint8_t* px = PixelRun(bmp, count);
+    if (amount != 0) {
+        ActiveTonalKernels().saturate(px, count, t.value.data());
+    }
+}
+
+void MakeGreyScale(TBitmap& bmp) {
+    std::size_t count = 0;
+    std::uint8_t* px = PixelRun(bmp, count);
+    ActiveTonalKernels().grey(px, count);
+}
 
 } // namespace tonvik::effects

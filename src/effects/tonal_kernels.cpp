@@ -1,0 +1,83 @@
+#include "effects/tonal_kernels.h"
+
+#include <cstring>
+
+#include "effects/simd_level.h"
+#include "effects/tonal_tables.h"
+
+namespace tonvik::effects::detail {
+
+namespace {
+
+std::uint8_t Clamp255(int n) {
+    return static_cast<std::uint8_t>(n < 0 ? 0 : (n > 255 ? 255 : n));
+}
+
+void AddClamped(std::uint8_t* px, std::size_t count, const int add[3]) {
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        px[0] = Clamp255(px[0] + add[0]);
+        px[1] = Clamp255(px[1] + add[1]);
+        px[2] = Clamp255(px[2] + add[2]);
+    }
+}
+
+void Negate(std::uint8_t* px, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, px, 4);
+        p ^= 0x00FFFFFFu;
+        std::memcpy(px, &p, 4);
+    }
+}
+
+void MapShared(std::uint8_t* px, std::size_t count, const std::uint8_t* lut) {
+    MapChannels(px, count, lut, lut, lut);
+}
+
+void Grey(std::uint8_t* px, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        const auto g = static_cast<std::uint8_t>(GreyValue(px[0], px[1], px[2]));
+        px[0] = g;
+        px[1] = g;
+        px[2] = g;
+    }
+}
+
+void Saturate(std::uint8_t* px, std::size_t count, const std::uint8_t* table) {
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        const int g = GreyValue(px[0], px[1], px[2]);
+        px[0] = table[SaturationIndex(px[0], g)];
+        px[1] = table[SaturationIndex(px[1], g)];
+        px[2] = table[SaturationIndex(px[2], g)];
+    }
+}
+
+} // namespace
+
+void MapChannels(std::uint8_t* px, std::size_t count, const std::uint8_t* lutB,
+                 const std::uint8_t* lutG, const std::uint8_t* lutR) {
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        px[0] = lutB[px[0]];
+        px[1] = lutG[px[1]];
+        px[2] = lutR[px[2]];
+    }
+}
+
+const TonalKernels& BaselineTonalKernels() {
+    static const TonalKernels kernels{AddClamped, Negate, MapShared, Grey, Saturate};
+    return kernels;
+}
+
+const TonalKernels& ActiveTonalKernels() {
+    switch (ActiveSimdLevel()) {
+    case SimdLevel::Avx512:
+        return Avx512TonalKernels();
+    case SimdLevel::Avx2:
+        return Avx2TonalKernels();
+    case SimdLevel::Baseline:
+        break;
+    }
+    return BaselineTonalKernels();
+}
+
+} // namespace tonvik::effects::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The pixel loops of the tonal effects. Each works on `count` pixels of 4 bytes (B, G, R,
+// fourth byte) from `px`, changes B, G and R and keeps the fourth byte. There is one set of
+// loops per instruction-set level; all give the same bits.
+namespace tonvik::effects::detail {
+
+struct TonalKernels {
+    // Adds add[0], add[1], add[2] (each -255..255) to B, G, R, clamped to 0..255.
+    void (*addClamped)(std::uint8_t* px, std::size_t count, const int add[3]);
+    // 255 - v.
+    void (*negate)(std::uint8_t* px, std::size_t count);
+    // lut[v], one table of 256 entries for B, G and R.
+    void (*mapShared)(std::uint8_t* px, std::size_t count, const std::uint8_t* lut);
+    // (B + G + R) div 3 in all three.
+    void (*grey)(std::uint8_t* px, std::size_t count);
+    // table[SaturationIndex(v, grey value)].
+    void (*saturate)(std::uint8_t* px, std::size_t count, const std::uint8_t* table);
+};
+
+// The kernels for the active instruction-set level.
+const TonalKernels& ActiveTonalKernels();
+
+// Kernels of one level; those of a level the build lacks fall back to the level below.
+const TonalKernels& BaselineTonalKernels();
+const TonalKernels& Avx2TonalKernels();
+const TonalKernels& Avx512TonalKernels();
+
+// A separate lookup per channel (no fast form needed: used only where the tables are not
+// a plain shift, which the exact arithmetic never produces).
+void MapChannels(std::uint8_t* px, std::size_t count, const std::uint8_t* lutB,
+                 const std::uint8_t* lutG, const std::uint8_t* lutR);
+
+} // namespace tonvik::effects::detail

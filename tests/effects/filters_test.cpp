@@ -1,0 +1,357 @@
+#include "effects/filters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernel_levels.h"
+#include "platform/errors.h"
+#include "reference_filters.h"
+#include "support/pictures.h"
+
+using namespace tonvik;
+using namespace tonvik::effects;
+using tonvik::testing::AvailableLevels;
+using tonvik::testing::FirstDifference;
+using tonvik::testing::LevelName;
+using tonvik::testing::RandomPicture;
+using tonvik::testing::ScopedLevel;
+
+namespace {
+
+using Filter = void (*)(TBitmap&, TBitmap&);
+
+struct NamedFilter {
+    const char* name;
+    Filter run;
+    Kernel3x3 kernel;
+};
+
+const std::vector<NamedFilter>& Filters() {
+    static const std::vector<NamedFilter> filters = {
+        {"sharpen", SharpenImage, reference::SharpenKernel()},
+        {"relief", ReliefImage, reference::ReliefKernel()},
+        {"blur", BlurImage, reference::BlurKernel()},
+    };
+    return filters;
+}
+
+// A grey picture from rows of values (all three channels equal), fourth bytes numbered.
+TBitmap Grey(const std::vector<std::vector<int>>& rows) {
+    TBitmap bmp;
+    bmp.Allocate(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+                 PixelFormat::pf32bit);
+    for (int y = 0; y < bmp.Height(); ++y) {
+        for (int x = 0; x < bmp.Width(); ++x) {
+            std::uint8_t* p = bmp.ScanLine(y) + 4 * x;
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(rows[y][x]);
+            p[3] = static_cast<std::uint8_t>(7 * (y * bmp.Width() + x) + 1);
+        }
+    }
+    return bmp;
+}
+
+std::vector<std::vector<int>> Flat(int w, int h, int v) {
+    return std::vector<std::vector<int>>(h, std::vector<int>(w, v));
+}
+
+// A 5 x 5 picture of `background` with the centre and the named neighbours set.
+std::vector<std::vector<int>> Around(int background, int centre,
+                                     std::vector<std::pair<int, int>> others = {}, int value = 0) {
+    auto rows = Flat(5, 5, background);
+    rows[2][2] = centre;
+    for (auto [dx, dy] : others) {
+        rows[2 + dy][2 + dx] = value;
+    }
+    return rows;
+}
+
+struct FilterCase {
+    std::string what;
+    Filter filter;
+    std::vector<std::vector<int>> in;
+    std::vector<std::vector<int>> out; // expected values; -1 where anything goes
+};
+
+TEST(Filters, Examples) {
+    auto lone = Flat(5, 5, 0);
+    lone[2][2] = 255;
+    auto loneBlur = Flat(5, 5, 0);
+    auto loneRelief = Flat(5, 5, 0);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            loneBlur[2 + dy][2 + dx] = 28;
+        }
+    }
+    loneRelief[2][2] = loneRelief[2][3] = loneRelief[3][2] = loneRelief[3][3] = 255;
+    const std::vector<std::vector<int>> ramp = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
+    auto ramp5 = Flat(5, 5, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            ramp5[1 + y][1 + x] = ramp[y][x];
+        }
+    }
+    auto centreOnly = [](int v) {
+        auto rows = Flat(5, 5, -1);
+        rows[2][2] = v;
+        return rows;
+    };
+    std::vector<std::vector<int>> halves(3, {0, 0, 0, 255, 255, 255});
+    std::vector<std::vector<int>> seam(3, {0, 0, 85, 170, 255, 255});
+    const std::vector<FilterCase> cases = {
+        {"blur keeps a flat area", BlurImage, Flat(4, 3, 77), Flat(4, 3, 77)},
+        {"blur spreads a lone pixel", BlurImage, lone, loneBlur},
+        {"blur of 0 to 8 around", BlurImage, ramp5, centreOnly(4)},
+        {"blur of one row", BlurImage, {{0, 0, 255}}, {{0, 85, 170}}},
+        {"blur at a seam", BlurImage, halves, seam},
+        {"blur of one pixel", BlurImage, {{201}}, {{201}}},
+        {"relief keeps a flat area", ReliefImage, Flat(4, 3, 100), Flat(4, 3, 100)},
+        {"relief, left column high", ReliefImage,
+         Around(100, 100, {{-1, -1}, {-1, 0}, {-1, 1}}, 200), centreOnly(255)},
+        {"relief, right column high", ReliefImage, Around(100, 100, {{1, -1}, {1, 0}, {1, 1}}, 200),
+         centreOnly(0)},
+        {"relief, upper left high", ReliefImage, Around(100, 100, {{-1, -1}}, 200),
+         centreOnly(200)},
+        {"relief moves a lone pixel into a 2 x 2 block", ReliefImage, lone, loneRelief},
+        {"relief of one pixel", ReliefImage, {{201}}, {{201}}},
+        {"sharpen, 200 among 100", SharpenImage, Around(100, 200), centreOnly(255)},
+        {"sharpen, 100 among 200", SharpenImage, Around(200, 100), centreOnly(19)},
+        {"sharpen, right neighbour 200", SharpenImage, Around(100, 100, {{1, 0}}, 200),
+         centreOnly(80)},
+        {"sharpen of one pixel", SharpenImage, {{100}}, {{100}}},
+        {"sharpen of one pixel of 9", SharpenImage, {{9}}, {{8}}},
+    };
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        for (const FilterCase& c : cases) {
+            TBitmap work = Grey(c.in);
+            const TBitmap before = Grey(c.in);
+            TBitmap scratch;
+            c.filter(work, scratch);
+            const std::string what = c.what + " (" + LevelName(level) + ")";
+            ASSERT_EQ(work.Width(), before.Width()) << what;
+            ASSERT_EQ(work.Height(), before.Height()) << what;
+            for (int y = 0; y < work.Height(); ++y) {
+                for (int x = 0; x < work.Width(); ++x) {
+                    const std::uint8_t* p = work.ScanLine(y) + 4 * x;
+                    const int want = c.out[y][x];
+                    if (want >= 0) {
+                        for (int ch = 0; ch < 3; ++ch) {
+                            EXPECT_EQ(p[ch], want) << what << " at " << x << ", " << y;
+                        }
+                    }
+                    EXPECT_EQ(p[3], before.ScanLine(y)[4 * x + 3]) << what << ": fourth byte";
+                }
+            }
+        }
+    }
+}
+
+TEST(Filters, SharpenOnFlatAreasLosesALevelWhereTheSumFallsShort) {
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        for (auto [from, to] : std::vector<std::pair<int, int>>{
+                 {0, 0}, {100, 100}, {255, 255}, {9, 8}, {18, 17}, {36, 35}, {41, 40}}) {
+            TBitmap work = Grey(Flat(11, 3, from));
+            TBitmap scratch;
+            SharpenImage(work, scratch);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 11; ++x) {
+                    EXPECT_EQ(work.ScanLine(y)[4 * x], to)
+                        << from << " (" << LevelName(level) << ")";
+                }
+            }
+        }
+    }
+}
+
+void ExpectFilterLikeReference(const NamedFilter& f, const TBitmap& original,
+                               const std::string& where) {
+    TBitmap want;
+    reference::Convolve(original, want, f.kernel);
+    TBitmap work;
+    work.Assign(original);
+    TBitmap scratch;
+    f.run(work, scratch);
+    const std::string diff = FirstDifference(work, want);
+    EXPECT_TRUE(diff.empty()) << f.name << " on " << where << ": " << diff;
+}
+
+TEST(Filters, EverySmallSizeMatchesTheReference) {
+    std::uint32_t seed = 1;
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        for (int h = 1; h <= 6; ++h) {
+            for (int w = 1; w <= 19; ++w) {
+                const TBitmap original = RandomPicture(w, h, seed++);
+                for (const NamedFilter& f : Filters()) {
+                    ExpectFilterLikeReference(f, original,
+                                              std::to_string(w) + " x " + std::to_string(h) + " (" +
+                                                  LevelName(level) + ")");
+                }
+            }
+        }
+    }
+}
+
+// Random pictures and smooth ones, where neighbourhoods are nearly flat and the sharpen sum
+// most often lands next to a whole number.
+TBitmap SmoothPicture(int w, int h, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    TBitmap bmp = RandomPicture(w, h, seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = bmp.ScanLine(y) + 4 * x;
+            for (int c = 0; c < 3; ++c) {
+                p[c] = static_cast<std::uint8_t>((x * (c + 1) + y * 3) / 4 + rng() % 3);
+            }
+        }
+    }
+    return bmp;
+}
+
+TEST(Filters, LargerPicturesMatchTheReference) {
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        const std::string name = LevelName(level);
+        for (const NamedFilter& f : Filters()) {
+            ExpectFilterLikeReference(f, RandomPicture(203, 41, 11), "random 203 x 41, " + name);
+            ExpectFilterLikeReference(f, SmoothPicture(300, 40, 12), "smooth 300 x 40, " + name);
+        }
+    }
+}
+
+TEST(Filters, SharpenMatchesTheReferenceOnEveryFlatAndNearlyFlatNeighbourhood) {
+    // For each centre value, the 81 ways of its four neighbours to lie one below, at or one
+    // above it, side by side in a 3-row picture: case n has its centre in column 3n + 1, so
+    // no two cases share a neighbour.
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        for (int c = 0; c < 256; ++c) {
+            auto rows = Flat(3 * 81, 3, c);
+            for (int n = 0; n < 81; ++n) {
+                const int x = 3 * n + 1;
+                const int d[4] = {n % 3 - 1, n / 3 % 3 - 1, n / 9 % 3 - 1, n / 27 % 3 - 1};
+                rows[1][x - 1] = std::clamp(c + d[0], 0, 255);
+                rows[0][x] = std::clamp(c + d[1], 0, 255);
+                rows[2][x] = std::clamp(c + d[2], 0, 255);
+                rows[1][x + 1] = std::clamp(c + d[3], 0, 255);
+            }
+            ExpectFilterLikeReference(Filters()[0], Grey(rows),
+                                      "centre " + std::to_string(c) + " (" + LevelName(level) +
+                                          ")");
+        }
+    }
+}
+
+Kernel3x3 RandomKernel(std::mt19937& rng, int kind) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    Kernel3x3 k{};
+    for (auto& column : k.w) {
+        for (double& w : column) {
+            switch (kind) {
+            case 0: // small whole numbers
+                w = static_cast<int>(rng() % 7) - 3;
+                break;
+            case 1: // arbitrary doubles
+                w = unit(rng) * 3.0;
+                break;
+            default: // decimal tenths, as a user would type them
+                w = (static_cast<int>(rng() % 41) - 20) / 10.0;
+                break;
+            }
+        }
+    }
+    if (kind == 0 && rng() % 2 == 0) {
+        k.w[1][1] -= k.w[0][0] + k.w[0][1] + k.w[0][2] + k.w[1][0] + k.w[1][1] + k.w[1][2] +
+                     k.w[2][0] + k.w[2][1] + k.w[2][2]; // weights summing to 0: no division
+    }
+    return k;
+}
+
+TEST(Filters, ConvolveMatchesTheReferenceWithAnyKernel) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 60; ++round) {
+        const Kernel3x3 kernel = RandomKernel(rng, round % 3);
+        const int w = 1 + static_cast<int>(rng() % 9);
+        const int h = 1 + static_cast<int>(rng() % 6);
+        TBitmap source = RandomPicture(w, h, round);
+        TBitmap want;
+        reference::Convolve(source, want, kernel);
+        TBitmap target;
+        target.Assign(source);
+        Convolve3x3(source, target, kernel);
+        const std::string diff = FirstDifference(target, want);
+        EXPECT_TRUE(diff.empty()) << "round " << round << ": " << diff;
+    }
+}
+
+TEST(Filters, ConvolveWithTheFilterKernelsMatchesTheFilters) {
+    const TBitmap original = SmoothPicture(29, 7, 3);
+    for (const NamedFilter& f : Filters()) {
+        TBitmap source;
+        source.Assign(original);
+        TBitmap target;
+        target.Assign(original);
+        Convolve3x3(source, target, f.kernel);
+        TBitmap work;
+        work.Assign(original);
+        TBitmap scratch;
+        f.run(work, scratch);
+        EXPECT_TRUE(FirstDifference(target, work).empty()) << f.name;
+    }
+}
+
+TEST(Filters, ConvolveReadsThePictureAsItWasWhenSourceAndTargetAreOne) {
+    TBitmap picture = RandomPicture(6, 5, 9);
+    TBitmap want;
+    reference::Convolve(picture, want, reference::BlurKernel());
+    Convolve3x3(picture, picture, reference::BlurKernel());
+    EXPECT_TRUE(FirstDifference(picture, want).empty());
+}
+
+TEST(Filters, ConvolveRefusesATargetSmallerThanTheSource) {
+    TBitmap source = RandomPicture(6, 5, 9);
+    TBitmap target = RandomPicture(5, 5, 9);
+    EXPECT_THROW(Convolve3x3(source, target, reference::BlurKernel()), Exception);
+}
+
+TEST(Filters, ConvolveRefusesAKernelThatGivesNoNumber) {
+    TBitmap source = RandomPicture(3, 2, 9);
+    TBitmap target;
+    target.Assign(source);
+    Kernel3x3 kernel = reference::BlurKernel();
+    kernel.w[0][0] = std::nan("");
+    EXPECT_THROW(Convolve3x3(source, target, kernel), EInvalidOp);
+}
+
+TEST(Filters, WorkAndScratchOfAnySizeAndFormat) {
+    for (const NamedFilter& f : Filters()) {
+        TBitmap original = RandomPicture(23, 4, 5);
+        original.SetPixelFormat(PixelFormat::pf24bit);
+        TBitmap want;
+        reference::Convolve(original, want, f.kernel);
+        TBitmap work;
+        work.Assign(original);
+        TBitmap scratch = RandomPicture(300, 200, 1); // larger and stale
+        f.run(work, scratch);
+        EXPECT_TRUE(FirstDifference(work, want).empty()) << f.name << " from 24 bits";
+        // Again with the memory both now have.
+        f.run(work, scratch);
+        TBitmap twice;
+        reference::Convolve(want, twice, f.kernel);
+        EXPECT_TRUE(FirstDifference(work, twice).empty()) << f.name << " a second time";
+
+        TBitmap empty;
+        EXPECT_NO_THROW(f.run(empty, scratch)) << f.name;
+        EXPECT_TRUE(empty.Empty());
+    }
+}
+
+} // namespace
