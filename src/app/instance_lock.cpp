@@ -18,10 +18,12 @@
 namespace tonvik::app {
 
 namespace {
+enum class Outcome { Taken, HeldElsewhere, Failed };
+} // namespace
 
 #ifdef _WIN32
 
-enum class Outcome { Taken, HeldElsewhere, Failed };
+namespace {
 
 // The handle is never closed: the mutex lives exactly as long as the process.
 Outcome TakeLock(const std::string& key) {
@@ -33,13 +35,11 @@ Outcome TakeLock(const std::string& key) {
     return mutex != nullptr ? Outcome::Taken : Outcome::Failed;
 }
 
+} // namespace
+
 #else
 
-enum class Outcome { Taken, HeldElsewhere, Failed };
-
-// A file named for the key in the user's runtime folder, locked with flock: the lock
-// goes with the last descriptor, so a killed process never leaves it behind.
-std::string LockPath(const std::string& key) {
+std::string InstanceLockPath(const std::string& key) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString name = QString::fromStdString(key);
     if (!runtime.isEmpty() && QDir(runtime).exists()) {
@@ -50,9 +50,12 @@ std::string LockPath(const std::string& key) {
     return QFile::encodeName(fallback).toStdString();
 }
 
-// The descriptor is kept open on purpose for the life of the process.
+namespace {
+
+// flock goes with the last descriptor of the file, so a killed process never leaves the
+// lock behind. The descriptor is kept open on purpose for the life of the process.
 Outcome TakeLock(const std::string& key) {
-    const std::string path = LockPath(key);
+    const std::string path = InstanceLockPath(key);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return Outcome::Failed;
@@ -69,9 +72,9 @@ Outcome TakeLock(const std::string& key) {
     return held ? Outcome::HeldElsewhere : Outcome::Failed;
 }
 
-#endif
-
 } // namespace
+
+#endif
 
 bool AcquireInstanceLock(const std::string& key) {
     static std::mutex guard;

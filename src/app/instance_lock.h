@@ -10,4 +10,10 @@ namespace tonvik::app {
 // key this process already holds succeeds.
 bool AcquireInstanceLock(const std::string& key);
 
+#ifndef _WIN32
+// The file whose lock stands for `key`: in the user's runtime folder, or in the
+// temporary folder with the user id in its name.
+std::string InstanceLockPath(const std::string& key);
+#endif
+
 } // namespace tonvik::app

@@ -80,11 +80,6 @@ void TPictureView::paintEvent(QPaintEvent*) {
     painter.drawImage(dest.topLeft(), scaled_);
 }
 
-void TPictureView::resizeEvent(QResizeEvent* event) {
-    scaledValid_ = false;
-    QWidget::resizeEvent(event);
-}
-
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }

@@ -10,7 +10,7 @@ namespace tonvik::ui {
 // The picture area (`Image1`): shows a copy of the working bitmap, stretched to fill the
 // view or, when proportional, as large as fits with its aspect kept, from the top left.
 // The scaled image is cached and made again only when the picture, the mode or the size
-// changes, never on every paint.
+// it is drawn at changes, never on every paint.
 class TPictureView : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     // Double clicks on the picture are not the form's.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

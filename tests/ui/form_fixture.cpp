@@ -1,0 +1,140 @@
+#include "form_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <unistd.h>
+
+#include "ui/bitmap_image.h"
+#include "ui/picture_view.h"
+
+namespace tonvik::testing {
+
+namespace {
+std::optional<QString> NextAnswer(std::deque<QString>& answers, const char* dialog) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << dialog << " dialog";
+        return std::nullopt;
+    }
+    const QString answer = answers.front();
+    answers.pop_front();
+    if (answer.isNull()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+} // namespace
+
+std::optional<QString> TRecorder::OpenFileName(QWidget*, const QString& filter,
+                                               const QString& fileName) {
+    openFilters.append(filter);
+    openOffers.append(fileName);
+    return NextAnswer(openAnswers, "Open");
+}
+
+std::optional<QString> TRecorder::SaveFileName(QWidget*, const QString& filter,
+                                               const QString& fileName) {
+    saveFilters.append(filter);
+    saveOffers.append(fileName);
+    return NextAnswer(saveAnswers, "Save");
+}
+
+bool TRecorder::AskYesNo(QWidget*, const QString& caption, const QString& text) {
+    questionCaptions.append(caption);
+    questions.append(text);
+    if (closeAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question";
+        return false;
+    }
+    const bool yes = closeAnswers.front();
+    closeAnswers.pop_front();
+    return yes;
+}
+
+QImage TestPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(
+                x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 29) & 255, (x * y + 90) & 255));
+        }
+    }
+    return image;
+}
+
+std::string WritePicture(const TempDir& dir, const std::string& name, const QImage& image,
+                         const char* format) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(image.save(QString::fromStdString(path), format, 95)) << path;
+    return path;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QImage Colours(const TBitmap& bitmap) {
+    return ui::ToQImage(bitmap);
+}
+
+QImage CoreResult(const std::string& path, std::initializer_list<document::Operation> ops,
+                  const document::FieldTexts& fields) {
+    document::Document doc;
+    doc.SetFileName(path);
+    doc.LoadPicture([&] { return fields.edit2; });
+    for (document::Operation op : ops) {
+        doc.Apply(op, fields);
+    }
+    return Colours(doc.Work());
+}
+
+std::string TestInstanceKey() {
+    return "TONVIK-UI-TEST-" + std::to_string(getpid());
+}
+
+void FormTest::SetUp() {
+    auto recorder = std::make_unique<TRecorder>();
+    rec = recorder.get();
+    form = std::make_unique<ui::TForm5>(std::move(recorder), TestInstanceKey());
+    ASSERT_FALSE(form->TerminateRequested());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void FormTest::TearDown() {
+    form.reset();
+    rec = nullptr;
+}
+
+void FormTest::Click(const char* button) {
+    QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
+}
+
+void FormTest::Key(const char* control, int key) {
+    QTest::keyClick(Find<QWidget>(control), static_cast<Qt::Key>(key));
+}
+
+void FormTest::SetText(const char* edit, const QString& text) {
+    Find<QLineEdit>(edit)->setText(text);
+}
+
+void FormTest::Open(const std::string& path) {
+    rec->openAnswers.push_back(QString::fromStdString(path));
+    Click("Button1");
+}
+
+void FormTest::Choose(int index) {
+    Find<QComboBox>("ComboBox1")->setCurrentIndex(index);
+}
+
+QImage FormTest::Shown() const {
+    return form->findChild<ui::TPictureView*>("Image1")->Picture();
+}
+
+std::string FormTest::Picture(const std::string& name, int width, int height) {
+    return WritePicture(dir, name, TestPicture(width, height));
+}
+
+} // namespace tonvik::testing

@@ -1,0 +1,91 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/bitmap_image.h"
+#include "ui/picture_view.h"
+
+namespace tonvik::testing {
+namespace {
+
+using ui::FitRect;
+
+TEST(FitRectTest, StretchedFillsTheViewProportionalKeepsTheAspectFromTheTopLeft) {
+    const QSize view(800, 700);
+    struct Row {
+        QSize picture;
+        bool proportional;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {{6000, 4000}, false, {0, 0, 800, 700}},
+        {{6000, 4000}, true, {0, 0, 800, 533}},
+        {{400, 1000}, true, {0, 0, 280, 700}},
+        {{64, 48}, true, {0, 0, 800, 600}}, // small pictures are enlarged too
+        {{100, 100}, true, {0, 0, 700, 700}},
+        {{1000, 900}, true, {0, 0, 777, 700}}, // wider, but too tall at full width
+        {{1, 1}, false, {0, 0, 800, 700}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(FitRect(row.picture, view, row.proportional), row.expected)
+            << row.picture.width() << "x" << row.picture.height();
+    }
+}
+
+TEST(ToQImageTest, EveryPixelFormatGivesTheSameColoursInAnOpaqueImage) {
+    TBitmap bmp;
+    bmp.Allocate(3, 2, PixelFormat::pf32bit);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            bmp.SetPixel(x, y, RGBColor(x * 80, y * 200, 17));
+            bmp.ScanLine(y)[4 * x + 3] = static_cast<std::uint8_t>(x * 60); // not an alpha
+        }
+    }
+    const QImage from32 = ui::ToQImage(bmp);
+    ASSERT_EQ(from32.format(), QImage::Format_RGB32);
+    EXPECT_EQ(from32.pixel(2, 1), qRgb(160, 200, 17));
+    EXPECT_EQ(qAlpha(from32.pixel(0, 0)), 255);
+    EXPECT_NE(static_cast<const void*>(from32.constBits()),
+              static_cast<const void*>(bmp.ScanLine(0)));
+
+    for (PixelFormat pf : {PixelFormat::pf24bit, PixelFormat::pf8bit}) {
+        TBitmap other;
+        other.Assign(bmp);
+        if (pf == PixelFormat::pf8bit) {
+            other.Allocate(3, 2, PixelFormat::pf8bit);
+            other.Palette() = {RGBQuad{1, 2, 3, 0}, RGBQuad{200, 100, 50, 0}};
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    other.ScanLine(y)[x] = static_cast<std::uint8_t>((x + y) & 1);
+                }
+            }
+            const QImage image = ui::ToQImage(other);
+            EXPECT_EQ(image.pixel(0, 0), qRgb(3, 2, 1));
+            EXPECT_EQ(image.pixel(1, 0), qRgb(50, 100, 200));
+            continue;
+        }
+        other.SetPixelFormat(pf);
+        EXPECT_EQ(ui::ToQImage(other), from32);
+    }
+    EXPECT_TRUE(ui::ToQImage(TBitmap()).isNull());
+}
+
+TEST(PictureViewTest, PaintingScalesOnlyWhenThePictureOrTheModeChanges) {
+    ui::TPictureView view;
+    view.resize(800, 700);
+    TBitmap bmp;
+    bmp.Allocate(300, 200, PixelFormat::pf32bit);
+    view.Assign(bmp);
+    view.grab();
+    view.grab();
+    EXPECT_EQ(view.ScaleCount(), 1);
+    view.SetProportional(true);
+    view.grab();
+    view.grab();
+    EXPECT_EQ(view.ScaleCount(), 2);
+    view.Assign(bmp);
+    view.grab();
+    EXPECT_EQ(view.ScaleCount(), 3);
+}
+
+} // namespace
+} // namespace tonvik::testing

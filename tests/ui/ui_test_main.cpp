@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+// The window tests run offscreen, with a runtime folder of their own so that the
+// single-instance locks they take never meet a running program or another test.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    tonvik::testing::TempDir runtime;
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
