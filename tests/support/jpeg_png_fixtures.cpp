@@ -90,6 +90,10 @@ bool Decompress(JpegReadState& r, const std::vector<std::uint8_t>& file, JpegRea
     out.colourSpace = r.cinfo.jpeg_color_space;
     out.progressive = r.cinfo.progressive_mode;
     out.maxSampFactor = r.cinfo.max_h_samp_factor;
+    if (r.cinfo.quant_tbl_ptrs[0] != nullptr) {
+        out.lumaQuant[0] = r.cinfo.quant_tbl_ptrs[0]->quantval[0];
+        out.lumaQuant[1] = r.cinfo.quant_tbl_ptrs[0]->quantval[1];
+    }
     r.cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&r.cinfo);
     r.rgb = static_cast<unsigned char*>(
@@ -245,13 +249,11 @@ bool PngDecompress(PngState& s, PngRead& out) {
     }
     png_set_read_fn(s.png, &s, PngGet);
     png_read_png(s.png, s.info, PNG_TRANSFORM_PACKING, nullptr);
-    png_uint_32 w = 0, h = 0;
-    int interlace = 0, filter = 0;
-    png_get_IHDR(s.png, s.info, &w, &h, &out.bitDepth, &out.colourType, &interlace,
-                 &out.compression, &filter);
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
-    out.interlaced = interlace == PNG_INTERLACE_ADAM7;
+    out.width = static_cast<int>(png_get_image_width(s.png, s.info));
+    out.height = static_cast<int>(png_get_image_height(s.png, s.info));
+    out.colourType = png_get_color_type(s.png, s.info);
+    out.interlaced = png_get_interlace_type(s.png, s.info) == PNG_INTERLACE_ADAM7;
+    out.compression = png_get_compression_type(s.png, s.info);
     return true;
 }
 
@@ -292,6 +294,7 @@ PngRead ReadPng(const std::vector<std::uint8_t>& file) {
     s.info = png_create_info_struct(s.png);
     const bool ok = PngDecompress(s, out);
     if (ok) {
+        out.bitDepth = file.at(24); // as stored: the info now gives the unpacked depth
         png_colorp colours = nullptr;
         int count = 0;
         if (png_get_PLTE(s.png, s.info, &colours, &count) != 0) {

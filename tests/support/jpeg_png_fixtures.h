@@ -35,6 +35,7 @@ struct JpegRead {
     int colourSpace = 0; // J_COLOR_SPACE of the file
     bool progressive = false;
     int maxSampFactor = 0;         // largest sampling factor of any component
+    int lumaQuant[2] = {};         // first two entries of the first quantisation table
     std::vector<std::uint8_t> rgb; // decoded to R, G, B
 };
 
