@@ -9,10 +9,11 @@ namespace tonvik {
 // functions that own no C++ objects, so the jump skips only C frames.
 struct PngMessage {
     char text[256] = {};
+    char warning[128] = {}; // the last one: it tells what "Invalid IHDR data" means
 };
 
 // Error and warning callbacks for png_create_*_struct with a PngMessage as error pointer.
-// Warnings are dropped: nothing is printed, and what matters is an error.
+// Nothing is printed; a warning only adds detail to the error that follows it.
 void OnPngError(png_structp png, png_const_charp message);
 void OnPngWarning(png_structp png, png_const_charp message);
 
