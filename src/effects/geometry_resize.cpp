@@ -26,8 +26,11 @@ void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
     PrepareResult(work, scratch, newWidth, newHeight);
     const SourceRows src = ReadRows(work);
     const ResultRows dst = WriteRows(scratch);
-    const NearestSampler columns(width, newWidth);
     const NearestSampler rows(work.Height(), newHeight);
+    // The column table lives in the last row of the result until that row is made, so
+    // the sampling needs no memory of its own; the last row is then sampled in place.
+    std::uint32_t* table = dst.Row(newHeight - 1);
+    NearestSampler(width, newWidth).FillTable(table);
     const std::size_t rowBytes = std::size_t{4} * newWidth;
     ColumnProgress report(progress, newWidth, std::int64_t{newWidth} * newHeight);
     for (int y = 0, lastSource = -1; y < newHeight; ++y) {
@@ -37,7 +40,7 @@ void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
         } else if (newWidth == width) {
             std::memcpy(dst.Row(y), src.Row(source), rowBytes);
         } else {
-            columns.SampleRow(src.Row(source), dst.Row(y));
+            SampleRow(src.Row(source), table, dst.Row(y), newWidth);
         }
         lastSource = source;
         report.Update(std::int64_t{newWidth} * (y + 1));

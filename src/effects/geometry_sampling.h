@@ -10,22 +10,26 @@ class NearestSampler {
 public:
     NearestSampler(int from, int to);
 
-    // The source index of new index i.
+    // The source index of new index i. Past 2^24 new pixels a ratio rounded up could
+    // step beyond the last source pixel; those new pixels take the last one.
     int Source(int i) const;
 
-    // Writes `to` pixels sampled from `src` (a row of `from` pixels).
-    void SampleRow(const std::uint32_t* src, std::uint32_t* dst) const;
+    // The source index of every new index, `to` entries.
+    void FillTable(std::uint32_t* table) const;
 
 private:
-    // The single-precision ratio is m x 2^e with m a 24-bit whole number, so
-    // i x ratio = (i x step) >> shift exactly, in integers.
-    std::uint64_t step_ = 0;
-    int shift_ = 0;
-    int from_;
+    double ratio_; // the single-precision ratio; its products with an int are exact
+    int last_;
     int to_;
-    // New indices below this map inside the source; above it a ratio rounded up (possible
-    // only past 2^24 new pixels) would step past the last source pixel, which they take.
-    int inside_;
 };
+
+// dst[i] = src[table[i]] for `count` pixels; dst may be the table itself.
+void SampleRow(const std::uint32_t* src, const std::uint32_t* table, std::uint32_t* dst, int count);
+
+namespace detail {
+// SampleRow with AVX2 gathers, for processors that have them.
+void SampleRowAvx2(const std::uint32_t* src, const std::uint32_t* table, std::uint32_t* dst,
+                   int count);
+} // namespace detail
 
 } // namespace tonvik::effects

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "effects/geometry_sampling.h"
+#include "kernel_levels.h"
 #include "platform/errors.h"
 
 using namespace tonvik;
 using namespace tonvik::effects;
+using tonvik::testing::AvailableLevels;
+using tonvik::testing::LevelName;
+using tonvik::testing::ScopedLevel;
 
 namespace {
 
@@ -232,11 +236,14 @@ TEST(Geometry, PicturesOfOtherDepthsBecome32BitsWithTheirColours) {
 
 TEST(Geometry, MovesOfAnEmptyPictureDoNothingAndReportTheEnd) {
     for (const Move& move : kMoves) {
-        TBitmap work, scratch;
-        std::vector<int> reports;
-        move.run(work, scratch, [&](int done) { reports.push_back(done); });
-        EXPECT_TRUE(work.Empty()) << move.name;
-        EXPECT_EQ(reports, std::vector<int>{0}) << move.name;
+        for (auto [w, h] : {std::pair{0, 0}, {5, 0}, {0, 5}}) {
+            TBitmap work, scratch = Picture(3, 3);
+            work.Allocate(w, h, PixelFormat::pf24bit);
+            std::vector<int> reports;
+            move.run(work, scratch, [&](int done) { reports.push_back(done); });
+            EXPECT_TRUE(work.Empty()) << move.name;
+            EXPECT_EQ(reports, std::vector<int>{w}) << move.name << " " << w << " x " << h;
+        }
     }
 }
 
@@ -291,18 +298,22 @@ TEST(Resize, HalvingKeepsEvenColumnsAndRowsAndEachAxisStandsAlone) {
     }
 }
 
-TEST(Resize, MatchesTheReferenceAtEverySmallSize) {
+TEST(Resize, MatchesTheReferenceAtEverySmallSizeAndLevel) {
     TBitmap scratch;
-    for (int w = 1; w <= 6; ++w) {
-        for (int h = 1; h <= 6; ++h) {
-            const TBitmap original = Picture(w, h);
-            for (int nw = 1; nw <= 6; ++nw) {
-                for (int nh = 1; nh <= 6; ++nh) {
-                    TBitmap work;
-                    work.Assign(original);
-                    ResizeImage(work, scratch, nw, nh);
-                    ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
-                        << w << " x " << h << " -> " << nw << " x " << nh;
+    for (SimdLevel level : AvailableLevels()) {
+        const ScopedLevel scoped(level);
+        for (int w = 1; w <= 6; ++w) {
+            for (int h = 1; h <= 6; ++h) {
+                const TBitmap original = Picture(w, h);
+                for (int nw = 1; nw <= 10; ++nw) {
+                    for (int nh = 1; nh <= 10; ++nh) {
+                        TBitmap work;
+                        work.Assign(original);
+                        ResizeImage(work, scratch, nw, nh);
+                        ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
+                            << w << " x " << h << " -> " << nw << " x " << nh << ", "
+                            << LevelName(level);
+                    }
                 }
             }
         }
@@ -316,11 +327,15 @@ TEST(Resize, MatchesTheReferenceAtRandomSizesUpAndDown) {
     for (int i = 0; i < 300; ++i) {
         const int w = source(rng), h = source(rng), nw = target(rng), nh = target(rng);
         const TBitmap original = Picture(w, h, static_cast<std::uint32_t>(i));
-        TBitmap work;
-        work.Assign(original);
-        ResizeImage(work, scratch, nw, nh);
-        ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
-            << w << " x " << h << " -> " << nw << " x " << nh;
+        const TBitmap expected = ReferenceResize(original, nw, nh);
+        for (SimdLevel level : AvailableLevels()) {
+            const ScopedLevel scoped(level);
+            TBitmap work;
+            work.Assign(original);
+            ResizeImage(work, scratch, nw, nh);
+            ASSERT_EQ(Snap(work), Snap(expected))
+                << w << " x " << h << " -> " << nw << " x " << nh << ", " << LevelName(level);
+        }
     }
 }
 
