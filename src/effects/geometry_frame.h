@@ -32,8 +32,8 @@ SourceRows ReadRows(const TBitmap& bmp);
 ResultRows WriteRows(TBitmap& bmp);
 
 // Turns the pixels done so far into columns for the caller's callback. It is called
-// after every few hundred thousand pixels, so a repaint can keep up without costing
-// time per column, and once at the end with the total.
+// about every 128 K pixels (well under a millisecond of work), so the window can keep
+// painting without a call per column, and once at the end with the total.
 class ColumnProgress {
 public:
     ColumnProgress(const ProgressFn& fn, int columns, std::int64_t pixels)
