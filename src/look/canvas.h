@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+
+class QPainter;
+class QRect;
+
+namespace tonvik::look {
+
+// The look is laid out in pixels at 96 dots per inch; a size given in points becomes
+// the pixel size it has there.
+int PointsToPixels(int points);
+
+// `preferred` families first, then sans families of about the same width found on Linux
+// (DejaVu Sans, the common default, is wide enough to push bold captions out of their items).
+QStringList SansFamilies(const QStringList& preferred);
+
+// A font of `families` (then the sans families above) at the pixel size of `points`.
+QFont PixelFont(QFont base, const QStringList& families, int points, bool bold = false);
+
+// A 1-pixel outline along the inside of `rect`, as a brush frame is drawn.
+void FrameRect(QPainter& canvas, const QRect& rect, const QColor& colour);
+
+// A horizontal 1-pixel line from x0 towards x1 on row y; the end point itself is not drawn.
+void HorizontalLine(QPainter& canvas, int x0, int x1, int y, const QColor& colour);
+
+} // namespace tonvik::look

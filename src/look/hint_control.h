@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QWidget;
+
+namespace tonvik::look {
+
+class TMyHintWindow;
+
+// Shows the hints of the watched controls in a TMyHintWindow when the usual hint pause
+// has passed, and hides it when the mouse leaves or presses, a key is pressed, or
+// HintHidePause milliseconds have passed.
+class THintControl : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCursorMargin = 20; // below the mouse, clear of the pointer
+
+    explicit THintControl(QObject* parent = nullptr);
+    ~THintControl() override;
+
+    // Its tool tip becomes the control's hint.
+    void Watch(QWidget* control);
+    void CancelHint();
+    // Made when the first hint is shown, then kept for every later hint.
+    TMyHintWindow* HintWindow() const { return window_.get(); }
+
+    int HintHidePause = 2500;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ActivateHintFor(QWidget* control, const QPoint& mouse);
+
+    std::unique_ptr<TMyHintWindow> window_;
+    QPointer<QWidget> shownFor_;
+    QTimer hideTimer_;
+};
+
+} // namespace tonvik::look

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace tonvik::look {
+
+// The program's hint: a frameless, translucent window with a colour gradient, the logo at
+// its top left and the text in bold blue beside it. Its size and shift come from HintLook.
+class TMyHintWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 220;
+    static constexpr int kHeight = 80;
+    static constexpr int kAlpha = 200;
+
+    explicit TMyHintWindow(QWidget* parent = nullptr);
+
+    // The rectangle of a hint before it is moved to the mouse: 220 x 80 whatever the text,
+    // HintShift pixels left of the usual corner.
+    QRect CalcHintRect(int MaxWidth, const QString& AHint) const;
+    // Takes `AHint` as its text and shows itself at `Rect` (screen coordinates), moved
+    // inside the screen where it would stick out at the size it is going to take.
+    void ActivateHint(const QRect& Rect, const QString& AHint);
+    const QString& Caption() const { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintBands(QPainter& canvas) const;
+    // After a paint the window takes the size HintLook asks for, keeping its place.
+    void ApplyHintSize();
+
+    QImage LogoBitmap;
+    QString caption_;
+};
+
+} // namespace tonvik::look

@@ -1,2 +1,0 @@
-// The owner-drawn list, menu and hint window are added here.
-namespace tonvik::look {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <functional>
+
+namespace tonvik::testing {
+
+// How many pixels of `area` in `image` have exactly the colour `colour`.
+int CountColour(const QImage& image, const QRect& area, const QColor& colour);
+// True when every pixel of `area` has exactly the colour `colour`.
+bool AllColour(const QImage& image, const QRect& area, const QColor& colour);
+// The pixels along the inside of `rect`, one pixel wide.
+bool FrameIs(const QImage& image, const QRect& rect, const QColor& colour);
+// Pixels of `area` that are neither of `allowed` colours, as "x,y" for a failure message.
+QString Stray(const QImage& image, const QRect& area, std::initializer_list<QColor> allowed);
+
+} // namespace tonvik::testing
