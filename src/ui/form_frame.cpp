@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -32,6 +33,7 @@ public:
         bar->setRange(0, std::max(max, 0));
         SetPosition(1);
         bar->setVisible(true);
+        focus_ = QApplication::focusWidget();
         form_.SetControlsEnabled(false);
         QCoreApplication::processEvents();
         sinceEvents_.start();
@@ -62,6 +64,10 @@ public:
         form_.SetControlsEnabled(true);
         form_.ProgressBar1->setVisible(false);
         form_.SetClientHeight(endHeight_);
+        // Disabling took the focus away from the control the user was typing in.
+        if (focus_ != nullptr && focus_->isEnabled()) {
+            focus_->setFocus();
+        }
     }
 
 private:
@@ -76,6 +82,7 @@ private:
     int endHeight_;
     bool ended_ = false;
     QElapsedTimer sinceEvents_;
+    QPointer<QWidget> focus_;
 };
 
 void TForm5::RunFlipOrTurn(bool turn, bool rightOrVertical) {

@@ -136,7 +136,10 @@ TEST_F(FormFrameTest, ResizeRunsFromItsButtonAndTheEnterKey) {
 
     SetText("Edit2", "0060");
     SetText("Edit3", "40");
+    form->activateWindow();
+    Find<QWidget>("Edit3")->setFocus();
     Key("Edit3", Qt::Key_Return);
+    EXPECT_TRUE(Find<QWidget>("Edit3")->hasFocus()) << "the focus comes back after the frame";
     SetText("Edit2", "15");
     Key("Edit2", Qt::Key_Return); // Edit3 still holds 40: setText is no key
     EXPECT_EQ(form->Doc().Log().Text(), "\nRozmiar: 12 x 12\nRozmiar: 60 x 40\nRozmiar: 15 x 40");
