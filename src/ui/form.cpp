@@ -48,8 +48,6 @@ TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey,
 
 TForm5::~TForm5() = default;
 
-void TForm5::InstallLook() {}
-
 void TForm5::FormCreate() {
     EnsureSingleInstance(instanceKey_);
 }

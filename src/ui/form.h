@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "look/menu_painter.h"
 #include "ui/file_dialogs.h"
 #include "ui/form_services.h"
 #include "ui_form5.h"
@@ -94,6 +95,20 @@ public:
     void Button4Click();
     void Edit2KeyUp();
 
+    // Hover hints: the control under the mouse sets the size and shift of its hint.
+    void Edit1MouseMove();
+    void Edit1MouseLeave();
+    void Edit2MouseMove();
+    void Edit2MouseLeave();
+    void Edit3MouseMove();
+    void Edit3MouseLeave();
+    void Edit4MouseMove();
+    void Edit4MouseLeave();
+    void Button3MouseMove();
+    void Button3MouseLeave();
+    void Button4MouseMove();
+    void Button4MouseLeave();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -112,6 +127,7 @@ private:
     void InstallKeyHandlers();
     // The owner-drawn list, menu and hints hook in here.
     void InstallLook();
+    void InstallHintHandlers();
     void EnsureSingleInstance(const std::string& name);
     void Terminate();
 
@@ -127,6 +143,7 @@ private:
     TFileDialog OpenDialog1{TFileDialog::Kind::Open};
     TFileDialog SaveDialog1{TFileDialog::Kind::Save};
     QMenu* popupMenu_ = nullptr;
+    std::unique_ptr<look::TMenuPainter> MenuPainter;
     bool terminateRequested_ = false;
 };
 

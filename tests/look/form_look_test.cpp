@@ -1,0 +1,146 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "look/effect_list.h"
+#include "look/hint_control.h"
+#include "look/hint_look.h"
+#include "look/hint_window.h"
+#include "pixels.h"
+#include "ui/form.h"
+
+namespace tonvik::testing {
+namespace {
+
+using look::HintLook;
+
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(50, 50, 50);
+const QColor kBlue(0, 0, 200);
+
+class FormLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form =
+            std::make_unique<ui::TForm5>(nullptr, "TONVIK-LOOK-TEST-" + std::to_string(getpid()));
+        ASSERT_FALSE(form->TerminateRequested());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template <class T> T* Find(const char* name) const {
+        T* found = form->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QMenu* Menu(const char* name) const { return Find<QMenu>(name); }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+
+    static look::TMyHintWindow* ShownHint() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* hint = qobject_cast<look::TMyHintWindow*>(window);
+            if (hint != nullptr && hint->isVisible()) {
+                return hint;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<ui::TForm5> form;
+};
+
+TEST_F(FormLookTest, WindowHasItsIconAndTheEffectListItsLook) {
+    const QList<QSize> sizes = form->windowIcon().availableSizes();
+    for (int size : {256, 128, 96, 72, 64, 48, 32, 24, 16}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+    auto* combo = Find<QComboBox>("ComboBox1");
+    EXPECT_NE(qobject_cast<look::TEffectListLook*>(combo->itemDelegate()), nullptr);
+}
+
+TEST_F(FormLookTest, PopupMenuItemsHaveTheirSizesAndTheConfiguredLook) {
+    QMenu* popup = Menu("PopupMenu1");
+    for (const char* name : {"ZapiszjakoJPEG1", "ZapiszjakoPNG1", "ZapiszjakoBMP1", "Wyostrzyj1",
+                             "Zastosuj1", "InfoZmiany1"}) {
+        EXPECT_EQ(popup->actionGeometry(Action(name)).size(), QSize(170, 40)) << name;
+    }
+    EXPECT_EQ(popup->actionGeometry(Menu("Efekty1")->menuAction()).size(), QSize(170, 40));
+    EXPECT_EQ(popup->actionGeometry(Action("N1")).size(), QSize(170, 10));
+    EXPECT_TRUE(popup->actionGeometry(Action("ZapiszjakoICO1")).isEmpty());
+    for (QAction* item : Menu("Efekty1")->actions()) {
+        EXPECT_EQ(Menu("Efekty1")->actionGeometry(item).size(), QSize(155, 40));
+    }
+
+    popup->popup(form->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    popup->setActiveAction(Action("InfoZmiany1"));
+    const QImage image = popup->grab().toImage();
+    const QRect active = popup->actionGeometry(Action("InfoZmiany1"));
+    EXPECT_TRUE(FrameIs(image, active, kBlack));
+    EXPECT_TRUE(FrameIs(image, active.adjusted(1, 1, -1, -1), kBlack));
+    EXPECT_GT(CountColour(image, active, kBlue), 20);
+    for (const char* name : {"ZapiszjakoJPEG1", "Wyostrzyj1", "Zastosuj1"}) {
+        const QRect rect = popup->actionGeometry(Action(name));
+        EXPECT_GT(CountColour(image, rect, kGrey), 20) << name;
+        EXPECT_EQ(CountColour(image, rect, kBlack), 0) << name;
+    }
+    EXPECT_EQ(CountColour(image, popup->actionGeometry(Action("N1")), kBlack), 130);
+    popup->hide();
+}
+
+TEST_F(FormLookTest, HoverSetsHintLookAndPlacesTheHintByTheControlUnderTheMouse) {
+    EXPECT_EQ(HintLook.BaseRed, 250);
+    EXPECT_EQ(HintLook.BaseBlue, 100);
+    EXPECT_EQ(HintLook.FadeStart, 255);
+    auto* hints = form->findChild<look::THintControl*>();
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->HintHidePause, 30000);
+
+    // Full height, and placed so that both hints fit on the offscreen screen.
+    form->SetClientHeight(ui::TForm5::kFullHeight);
+    form->move(-500, -700);
+    auto* edit1 = Find<QLineEdit>("Edit1");
+    auto* edit2 = Find<QLineEdit>("Edit2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit2->isVisible(); }));
+
+    const QPoint over1(30, 10);
+    QTest::mouseMove(edit1, over1);
+    EXPECT_EQ(HintLook.HintShift, 100);
+    EXPECT_EQ(HintLook.HintWidth, 700);
+    EXPECT_EQ(HintLook.HintHeight, 48);
+    look::TMyHintWindow* hint = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = ShownHint()) != nullptr; }, 3000));
+    EXPECT_EQ(hint->Caption(), edit1->toolTip());
+    const QPoint mouse1 = edit1->mapToGlobal(over1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->size() == QSize(700, 48); }));
+    EXPECT_EQ(hint->geometry(), QRect(mouse1 + QPoint(-100, 20), QSize(700, 48)));
+
+    // Straight on to Edit2: its move puts the shift back before its hint is asked for.
+    const QPoint over2(20, 12);
+    QTest::mouseMove(edit2, over2);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(HintLook.HintShift, 0);
+    EXPECT_EQ(HintLook.HintWidth, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = ShownHint()) != nullptr; }, 3000));
+    EXPECT_EQ(hint->Caption(), edit2->toolTip());
+    const QPoint mouse2 = edit2->mapToGlobal(over2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->size() == QSize(500, 48); }));
+    EXPECT_EQ(hint->geometry(), QRect(mouse2 + QPoint(0, 20), QSize(500, 48)));
+
+    // Leaving sets the size back to nothing but keeps the shift.
+    QTest::mouseMove(form.get(), QPoint(300, 300));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(HintLook.HintWidth, 0);
+    EXPECT_EQ(HintLook.HintHeight, 0);
+    EXPECT_EQ(HintLook.HintShift, 0);
+}
+
+} // namespace
+} // namespace tonvik::testing
