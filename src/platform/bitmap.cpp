@@ -216,35 +216,51 @@ void TBitmap::SetPixelFormat(PixelFormat pf) {
     *this = std::move(converted);
 }
 
-// The common conversions a picture makes at its first operation, without the
-// per-pixel format dispatch.
-bool TBitmap::ExpandTo32(TBitmap& out) const {
-    if (format_ == PixelFormat::pf24bit) {
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* in = ScanLine(y);
-            std::uint8_t* o = out.ScanLine(y);
-            for (int x = 0; x < width_; ++x) {
-                o[4 * x] = in[3 * x];
-                o[4 * x + 1] = in[3 * x + 1];
-                o[4 * x + 2] = in[3 * x + 2];
-                o[4 * x + 3] = 0;
-            }
+namespace {
+
+// One format's rows to B, G, R, 0, with the format fixed at compile time so the
+// per-pixel dispatch folds away.
+template <PixelFormat PF>
+void ExpandRows(const TBitmap& in, TBitmap& out) {
+    const std::vector<RGBQuad>& pal = in.Palette();
+    for (int y = 0; y < in.Height(); ++y) {
+        const std::uint8_t* row = in.ScanLine(y);
+        std::uint8_t* o = out.ScanLine(y);
+        for (int x = 0; x < in.Width(); ++x) {
+            const RGBQuad c = ReadPixel(row, x, PF, pal);
+            o[4 * x] = c.b;
+            o[4 * x + 1] = c.g;
+            o[4 * x + 2] = c.r;
+            o[4 * x + 3] = 0;
         }
-        return true;
     }
-    if (format_ == PixelFormat::pf8bit) {
-        std::uint32_t lut[256] = {};
-        for (std::size_t i = 0; i < palette_.size() && i < 256; ++i) {
-            lut[i] = palette_[i].b | (palette_[i].g << 8) | (palette_[i].r << 16);
-        }
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* in = ScanLine(y);
-            std::uint8_t* o = out.ScanLine(y);
-            for (int x = 0; x < width_; ++x) {
-                std::memcpy(o + 4 * x, &lut[in[x]], 4);
-            }
-        }
+}
+
+} // namespace
+
+// The conversion every picture makes at its first operation.
+bool TBitmap::ExpandTo32(TBitmap& out) const {
+    switch (format_) {
+    case PixelFormat::pf1bit:
+        ExpandRows<PixelFormat::pf1bit>(*this, out);
         return true;
+    case PixelFormat::pf4bit:
+        ExpandRows<PixelFormat::pf4bit>(*this, out);
+        return true;
+    case PixelFormat::pf8bit:
+        ExpandRows<PixelFormat::pf8bit>(*this, out);
+        return true;
+    case PixelFormat::pf15bit:
+        ExpandRows<PixelFormat::pf15bit>(*this, out);
+        return true;
+    case PixelFormat::pf16bit:
+        ExpandRows<PixelFormat::pf16bit>(*this, out);
+        return true;
+    case PixelFormat::pf24bit:
+        ExpandRows<PixelFormat::pf24bit>(*this, out);
+        return true;
+    case PixelFormat::pf32bit:
+        return false;
     }
     return false;
 }
