@@ -15,3 +15,11 @@ configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_SANITIZE=ON
 cmake --build "$ROOT/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" -j "$jobs" --output-on-failure
+
+# Every decoder fuzzed for a bounded time (FUZZ_SECONDS each) with libFuzzer under the
+# same sanitizers. The seeds, the malformed files and past crashes start each run.
+bash "$ROOT/scripts/deps.sh" clang libclang-rt-14-dev
+CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_FUZZ=ON \
+    -DTONVIK_SANITIZE=ON -DTONVIK_BUILD_TESTS=OFF -DTONVIK_BUILD_UI=OFF
+cmake --build "$ROOT/build-fuzz" -j "$jobs"
+bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
