@@ -20,6 +20,13 @@ struct WriteState {
     unsigned long size = 0;
 };
 
+// 24- and 32-bit rows go to the library as they are (libjpeg-turbo reads B, G, R and
+// skips the fourth byte); other formats are turned into R, G, B row by row.
+bool Direct(const TBitmap& bmp) {
+    return bmp.GetPixelFormat() == PixelFormat::pf24bit ||
+           bmp.GetPixelFormat() == PixelFormat::pf32bit;
+}
+
 // Sets a jump point, so it owns no C++ objects (see jpeg_errors.h).
 bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t* rgbRow) {
     if (setjmp(s.errors.jump)) {
@@ -30,8 +37,10 @@ bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t*
     jpeg_mem_dest(cinfo, &s.buffer, &s.size);
     cinfo->image_width = static_cast<JDIMENSION>(bmp.Width());
     cinfo->image_height = static_cast<JDIMENSION>(bmp.Height());
-    cinfo->input_components = 3;
-    cinfo->in_color_space = JCS_RGB;
+    const bool direct = Direct(bmp);
+    const bool four = bmp.GetPixelFormat() == PixelFormat::pf32bit;
+    cinfo->input_components = direct && four ? 4 : 3;
+    cinfo->in_color_space = !direct ? JCS_RGB : four ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, kQuality, TRUE);
     if (progressive) {
@@ -39,8 +48,13 @@ bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t*
     }
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
-        RowToRgb(bmp, static_cast<int>(cinfo->next_scanline), rgbRow);
+        const int y = static_cast<int>(cinfo->next_scanline);
         JSAMPROW row = rgbRow;
+        if (direct) {
+            row = const_cast<JSAMPROW>(bmp.ScanLine(y));
+        } else {
+            RowToRgb(bmp, y, rgbRow);
+        }
         jpeg_write_scanlines(cinfo, &row, 1);
     }
     jpeg_finish_compress(cinfo);
@@ -64,7 +78,7 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bmp, bool progressive) {
     auto state = std::make_unique<WriteState>();
     state->cinfo.err = InitJpegErrors(state->errors, false);
     CompressGuard guard{state.get()};
-    std::vector<std::uint8_t> rgbRow(3 * static_cast<std::size_t>(bmp.Width()));
+    std::vector<std::uint8_t> rgbRow(Direct(bmp) ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
     if (!Compress(*state, bmp, progressive, rgbRow.data())) {
         throw EInvalidGraphic(std::string("Cannot write the JPEG file: ") + state->errors.message);
     }
