@@ -11,6 +11,7 @@ namespace tonvik::look {
 
 namespace {
 constexpr int kArrowSize = 9;
+const QColor kMenuFrame(150, 150, 150);
 
 // The window's face rather than the desktop's, whose common default is too wide for the
 // fixed item widths once the caption is bold.
@@ -56,6 +57,24 @@ QSize TOwnerDrawMenuStyle::sizeFromContents(ContentsType type, const QStyleOptio
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
+int TOwnerDrawMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                     const QWidget* widget) const {
+    // A thin frame keeps the white items apart from a light picture behind the menu.
+    if (metric == PM_MenuPanelWidth && bindings_.count(widget) != 0) {
+        return 1;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void TOwnerDrawMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                        QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameMenu && bindings_.count(widget) != 0) {
+        FrameRect(*painter, option->rect, kMenuFrame);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void TOwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
                                       QPainter* painter, const QWidget* widget) const {
     const TMenuItemEvents* events = element == CE_MenuItem ? EventsFor(option, widget) : nullptr;
@@ -69,8 +88,8 @@ void TOwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption
     // The arrow of an item that opens a sub-menu is the platform's, drawn over the item.
     if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrow = *option;
-        arrow.rect = QRect(item->rect.right() - 2 * kArrowSize,
-                           item->rect.center().y() - kArrowSize / 2, kArrowSize, kArrowSize);
+        arrow.rect = QRect(item->rect.right() - kArrowSize,
+                           item->rect.center().y() - kArrowSize / 2, kArrowSize - 2, kArrowSize);
         arrow.state &= ~State_Selected;
         QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
     }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <functional>
 
 namespace tonvik::testing {
 
@@ -13,7 +12,5 @@ int CountColour(const QImage& image, const QRect& area, const QColor& colour);
 bool AllColour(const QImage& image, const QRect& area, const QColor& colour);
 // The pixels along the inside of `rect`, one pixel wide.
 bool FrameIs(const QImage& image, const QRect& rect, const QColor& colour);
-// Pixels of `area` that are neither of `allowed` colours, as "x,y" for a failure message.
-QString Stray(const QImage& image, const QRect& area, std::initializer_list<QColor> allowed);
 
 } // namespace tonvik::testing
