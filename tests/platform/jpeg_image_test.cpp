@@ -113,6 +113,8 @@ TEST(JpegDecode, GreyBecomesEightBitsWithAGreyPalette) {
         EXPECT_NEAR(bmp.ScanLine(4)[4], 30, 3);
         EXPECT_NEAR(bmp.ScanLine(4)[12], 128, 3);
         EXPECT_NEAR(bmp.ScanLine(4)[20], 230, 3);
+        // Written back, a grey picture is still a colour JPEG.
+        EXPECT_EQ(ReadJpeg(jpeg.Encode(bmp)).components, 3);
     }
 }
 

@@ -259,6 +259,20 @@ TEST(PngDecode, AFailedReadKeepsThePictureAndTheInterlaceFlag) {
     EXPECT_EQ(bmp.Width(), 3);
 }
 
+TEST(PngDecode, IndexesPastAShortPaletteReadAsBlack) {
+    PngSpec s = Spec(PNG_COLOR_TYPE_PALETTE, 8, 3, 1);
+    s.palette = {{255, 255, 255}, {10, 20, 30}};
+    s.pixel = [](int x, int, std::uint16_t* v) { v[0] = x == 2 ? 200 : x; };
+    const std::vector<std::uint8_t> file = MakePng(s);
+    TBitmap bmp;
+    TPngImage().Decode(file.data(), file.size(), bmp);
+    ASSERT_EQ(bmp.Palette().size(), 2u);
+    EXPECT_EQ(bmp.GetPixel(1, 0), RGBColor(10, 20, 30));
+    EXPECT_EQ(bmp.GetPixel(2, 0), RGBColor(0, 0, 0));
+    bmp.SetPixelFormat(PixelFormat::pf32bit);
+    EXPECT_EQ(bmp.GetPixel(2, 0), RGBColor(0, 0, 0));
+}
+
 // --- Writer ------------------------------------------------------------------------------
 
 // Palette indexes as held, for pf1bit, pf4bit and pf8bit.
