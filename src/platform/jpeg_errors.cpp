@@ -18,13 +18,16 @@ JpegErrors& ErrorsOf(j_common_ptr cinfo) {
     std::longjmp(errors.jump, 1);
 }
 
-bool LosesData(int code) {
-    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER;
+// The file ends early or its data stops at a marker: the rest would be grey. Or a
+// progressive scan comes out of order: besides being wrong, such scans may repeat a
+// costly refinement over the whole picture hundreds of times.
+bool IsFatal(int code) {
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_BOGUS_PROGRESSION;
 }
 
 void OnReadMessage(j_common_ptr cinfo, int level) {
     if (level < 0) {
-        if (LosesData(cinfo->err->msg_code)) {
+        if (IsFatal(cinfo->err->msg_code)) {
             OnError(cinfo);
         }
         ++cinfo->err->num_warnings;

@@ -17,8 +17,8 @@ struct JpegErrors {
 };
 
 // Sets the handlers up. When reading, the warnings that mean lost picture data (the file
-// ends early, the data stops at a marker) are errors too: the library would fill the rest
-// of the picture with grey and carry on.
+// ends early, the data stops at a marker) are errors too, since the library would fill the
+// rest of the picture with grey and carry on; so is a progressive scan out of order.
 jpeg_error_mgr* InitJpegErrors(JpegErrors& errors, bool reading);
 
 // Stops the library from a callback of ours with our own message.

@@ -16,9 +16,10 @@ constexpr const char* kKind = "JPEG file";
 // picture; real encoders write about ten.
 constexpr int kMaxScans = 500;
 
-// Even a flat picture costs a JPEG about one bit per 8 x 8 block, 512 pixels a byte; a
-// picture that claims far more pixels than its bytes can carry is refused before the
-// library allocates for it. The allowance keeps small files out of the question.
+// Even a flat picture costs a Huffman-coded JPEG a bit per 8 x 8 block of a component,
+// about 512 pixels a byte; arithmetic coding does better, hence the wide margin. A picture
+// that claims far more pixels than its bytes can carry is refused before the library
+// allocates for it; the allowance keeps small files out of the question.
 constexpr std::int64_t kMaxPixelsPerByte = 4096;
 constexpr std::int64_t kFreePixels = std::int64_t{1} << 20;
 

@@ -169,6 +169,14 @@ def many_scans_jpeg(scans):
     return out + scan * scans + b"\xff\xd9"
 
 
+def bogus_progression_jpeg():
+    """A progressive 8 x 8 grey JPEG whose first scan refines AC coefficients never sent."""
+    eob = Bits()
+    eob.put(0, 1)  # end of band, one block
+    return (b"\xff\xd8" + jpeg_tables() + sof(0xC2, 8, 8) +
+            segment(0xDA, bytes([1, 1, 0x00, 1, 63, 0x10])) + eob.bytes() + b"\xff\xd9")
+
+
 def files():
     grey8 = GREYS
     f = {}
@@ -249,6 +257,7 @@ def files():
     f["jpg_zero_height.jpg"] = (b"\xff\xd8" + jpeg_tables() + sof(0xC0, 8, 0) +
                                 SOS_SEQUENTIAL + dc_only_data([0]) + b"\xff\xd9")
     f["jpg_many_scans.jpg"] = many_scans_jpeg(1000)
+    f["jpg_bogus_progression.jpg"] = bogus_progression_jpeg()
     f["jpg_unknown_component.jpg"] = (b"\xff\xd8" + jpeg_tables() + sof(0xC0, 8, 8) +
                                       segment(0xDA, bytes([1, 5, 0x00, 0, 63, 0])) +
                                       dc_only_data([0]) + b"\xff\xd9")

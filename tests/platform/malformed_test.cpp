@@ -61,6 +61,7 @@ const std::map<std::string, std::string> kExpected = {
     {"ico_no_mask.ico", "lacks its transparency mask"},
     {"ico_png_bad_crc.ico", "CRC error"},
     {"jpg_absurd_size.jpg", "declares 65000 x 65000 pixels"},
+    {"jpg_bogus_progression.jpg", "Inconsistent progression sequence"},
     {"jpg_cut_in_half.jpg", "Premature end of JPEG file"},
     {"jpg_empty.jpg", "Empty input file"},
     {"jpg_headers_only.jpg", "Premature end of JPEG file"},
