@@ -23,6 +23,7 @@ const std::map<std::string, std::string> kExpected = {
     {"bmp_7_bits.bmp", "uses 7 bits per pixel"},
     {"bmp_absurd_size.bmp", "too large"},
     {"bmp_absurd_size_rle.bmp", "too large"},
+    {"bmp_rle8_huge_from_few_bytes.bmp", "cannot hold a 16384 x 16384 picture"},
     {"bmp_cut_bit_fields.bmp", "bit fields run past the end"},
     {"bmp_cut_file_header.bmp", "ends inside its file header"},
     {"bmp_cut_info_header.bmp", "ends inside its bitmap header"},
