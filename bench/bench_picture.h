@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <opencv2/core.hpp>
+#include "bench_opencv.h"
 
 #include "platform/bitmap.h"
 

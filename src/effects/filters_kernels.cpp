@@ -8,21 +8,18 @@ namespace tonvik::effects::detail {
 
 namespace {
 
-template <class T> void Widen(const std::uint8_t* src, int width, T* padded) {
-    for (int i = 0; i < 4 * width; ++i) {
-        padded[i] = static_cast<T>(src[i]);
-    }
-    for (int c = 0; c < 4; ++c) {
-        padded[c - 4] = padded[c];
-        padded[4 * width + c] = padded[4 * (width - 1) + c];
+void Widen16(const std::uint8_t* src, int count, std::int16_t* out) {
+    for (int i = 0; i < 4 * count; ++i) {
+        out[i] = src[i];
     }
 }
 
-void Widen16(const std::uint8_t* src, int width, std::int16_t* padded) {
-    Widen(src, width, padded);
-}
-void Widen64(const std::uint8_t* src, int width, double* padded) {
-    Widen(src, width, padded);
+void WidenColours(const std::uint8_t* src, int count, double* out) {
+    for (int x = 0; x < count; ++x) {
+        out[3 * x] = src[4 * x];
+        out[3 * x + 1] = src[4 * x + 1];
+        out[3 * x + 2] = src[4 * x + 2];
+    }
 }
 
 std::uint8_t Clamp255(int n) {
@@ -66,14 +63,14 @@ void SharpenRow(const double* up, const double* mid, const double* down, int wid
                 const std::uint8_t* alpha, std::uint8_t* out) {
     for (int x = 0; x < width; ++x) {
         for (int c = 0; c < 3; ++c) {
-            const int k = 4 * x + c;
-            double s = kSharpenSide * mid[k - 4];
+            const int k = 3 * x + c;
+            double s = kSharpenSide * mid[k - 3];
             s = std::fma(kSharpenSide, up[k], s);
             s = std::fma(kSharpenCentre, mid[k], s);
             s = std::fma(kSharpenSide, down[k], s);
-            s = std::fma(kSharpenSide, mid[k + 4], s);
+            s = std::fma(kSharpenSide, mid[k + 3], s);
             s = s > 255.0 ? 255.0 : (s < 0.0 ? 0.0 : s);
-            out[k] = static_cast<std::uint8_t>(s);
+            out[4 * x + c] = static_cast<std::uint8_t>(s);
         }
         out[4 * x + 3] = alpha[4 * x + 3];
     }
@@ -82,7 +79,7 @@ void SharpenRow(const double* up, const double* mid, const double* down, int wid
 } // namespace
 
 const FilterKernels& BaselineFilterKernels() {
-    static const FilterKernels kernels{Widen16, Widen64, BlurRow, ReliefRow, SharpenRow};
+    static const FilterKernels kernels{Widen16, WidenColours, BlurRow, ReliefRow, SharpenRow};
     return kernels;
 }
 

@@ -2,17 +2,18 @@
 
 #include <cstdint>
 
-// The row loops of the fast filters. A source row is first widened once into a padded row:
-// `padded` points at pixel 0 and holds pixels -1 .. width (4 values each, B, G, R, fourth
-// byte), the two outside pixels repeating the nearest one. A row of the result is then
-// computed from the padded rows above, at and below it; its fourth bytes come from `alpha`,
-// the unchanged source row. One set of loops per instruction-set level, all giving the same
-// bits.
+// The row loops of the fast filters. Source pixels are first widened: for blur and relief
+// into 16-bit values, 4 per pixel (B, G, R, fourth byte), for sharpen into doubles, 3 per
+// pixel (B, G, R). The caller gives each widened row a neighbour pixel on either side. A
+// row of the result is then computed from the widened rows above, at and below it: `up`,
+// `mid` and `down` point at its first pixel, and pixels -1 and `width` are there to read.
+// The fourth bytes come from `alpha`, the unchanged source row. One set of loops per
+// instruction-set level, all giving the same bits.
 namespace tonvik::effects::detail {
 
 struct FilterKernels {
-    void (*widen16)(const std::uint8_t* src, int width, std::int16_t* padded);
-    void (*widen64)(const std::uint8_t* src, int width, double* padded);
+    void (*widen16)(const std::uint8_t* src, int count, std::int16_t* out);
+    void (*widenColours)(const std::uint8_t* src, int count, double* out);
     void (*blurRow)(const std::int16_t* up, const std::int16_t* mid, const std::int16_t* down,
                     int width, const std::uint8_t* alpha, std::uint8_t* out);
     void (*reliefRow)(const std::int16_t* up, const std::int16_t* mid, const std::int16_t* down,

@@ -15,38 +15,33 @@ TONVIK_AVX2 __m256i Load16(const std::int16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// Copies the pixels next to the row's ends into the padding.
-template <class T> void Pad(int width, T* padded) {
-    for (int c = 0; c < 4; ++c) {
-        padded[c - 4] = padded[c];
-        padded[4 * width + c] = padded[4 * (width - 1) + c];
-    }
-}
-
-TONVIK_AVX2 void Widen16(const std::uint8_t* src, int width, std::int16_t* padded) {
+TONVIK_AVX2 void Widen16(const std::uint8_t* src, int count, std::int16_t* out) {
     int x = 0;
-    for (; x + 4 <= width; x += 4) {
+    for (; x + 4 <= count; x += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(padded + 4 * x), _mm256_cvtepu8_epi16(v));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_cvtepu8_epi16(v));
     }
-    for (int i = 4 * x; i < 4 * width; ++i) {
-        padded[i] = src[i];
+    for (int i = 4 * x; i < 4 * count; ++i) {
+        out[i] = src[i];
     }
-    Pad(width, padded);
 }
 
-TONVIK_AVX2 void Widen64(const std::uint8_t* src, int width, double* padded) {
+// Four pixels at a time: the fourth bytes dropped by one shuffle, the twelve colour values
+// widened to 32 bits and converted.
+TONVIK_AVX2 void WidenColours(const std::uint8_t* src, int count, double* out) {
+    const __m128i colours = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * x));
-        const __m256i ints = _mm256_cvtepu8_epi32(bytes);
-        _mm256_storeu_pd(padded + 4 * x, _mm256_cvtepi32_pd(_mm256_castsi256_si128(ints)));
-        _mm256_storeu_pd(padded + 4 * x + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(ints, 1)));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i bytes = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x)), colours);
+        const __m256i first = _mm256_cvtepu8_epi32(bytes);
+        const __m128i last = _mm_cvtepu8_epi32(_mm_srli_si128(bytes, 8));
+        double* o = out + 3 * x;
+        _mm256_storeu_pd(o, _mm256_cvtepi32_pd(_mm256_castsi256_si128(first)));
+        _mm256_storeu_pd(o + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(first, 1)));
+        _mm256_storeu_pd(o + 8, _mm256_cvtepi32_pd(last));
     }
-    for (int i = 4 * x; i < 4 * width; ++i) {
-        padded[i] = src[i];
-    }
-    Pad(width, padded);
+    BaselineFilterKernels().widenColours(src + 4 * x, count - x, out + 3 * x);
 }
 
 // Puts the fourth byte of each pixel of `alpha` into the 8 result pixels and stores them.
@@ -111,43 +106,44 @@ TONVIK_AVX2 void ReliefRow(const std::int16_t* up, const std::int16_t* mid,
                                       alpha + 4 * x, out + 4 * x);
 }
 
-// One pixel's four values: the fused chain, limited, truncated to int32.
-TONVIK_AVX2 __m128i SharpenPixel(const double* up, const double* mid, const double* down, int k) {
+// Four colour values (of the 3 per pixel): the fused chain, truncated to int32. Truncating
+// before limiting gives the same numbers once the packs below saturate to 0..255.
+TONVIK_AVX2 __m128i SharpenFour(const double* up, const double* mid, const double* down, int k) {
     const __m256d side = _mm256_set1_pd(kSharpenSide);
-    __m256d s = _mm256_mul_pd(side, _mm256_loadu_pd(mid + k - 4));
+    __m256d s = _mm256_mul_pd(side, _mm256_loadu_pd(mid + k - 3));
     s = _mm256_fmadd_pd(side, _mm256_loadu_pd(up + k), s);
     s = _mm256_fmadd_pd(_mm256_set1_pd(kSharpenCentre), _mm256_loadu_pd(mid + k), s);
     s = _mm256_fmadd_pd(side, _mm256_loadu_pd(down + k), s);
-    s = _mm256_fmadd_pd(side, _mm256_loadu_pd(mid + k + 4), s);
-    s = _mm256_min_pd(_mm256_max_pd(s, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    s = _mm256_fmadd_pd(side, _mm256_loadu_pd(mid + k + 3), s);
     return _mm256_cvttpd_epi32(s);
 }
 
+// Four pixels at a time: twelve values narrowed with saturation to bytes, spread back to 4
+// bytes per pixel, the fourth byte taken from the source.
 TONVIK_AVX2 void SharpenRow(const double* up, const double* mid, const double* down, int width,
                             const std::uint8_t* alpha, std::uint8_t* out) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const int k = 4 * x;
-        __m256i half[2];
-        for (int h = 0; h < 2; ++h) {
-            const int kh = k + 16 * h;
-            const __m256i p01 = _mm256_setr_m128i(SharpenPixel(up, mid, down, kh),
-                                                  SharpenPixel(up, mid, down, kh + 4));
-            const __m256i p23 = _mm256_setr_m128i(SharpenPixel(up, mid, down, kh + 8),
-                                                  SharpenPixel(up, mid, down, kh + 12));
-            // packs works per 128-bit lane: pixels 0, 2 | 1, 3; the permute restores order.
-            half[h] = _mm256_permute4x64_epi64(_mm256_packs_epi32(p01, p23), 0xD8);
-        }
-        StoreWithFourth(out + k, PackBytes(half[0], half[1]), alpha + k);
+    for (; x + 4 <= width; x += 4) {
+        const int k = 3 * x;
+        const __m128i first =
+            _mm_packs_epi32(SharpenFour(up, mid, down, k), SharpenFour(up, mid, down, k + 4));
+        const __m128i last =
+            _mm_packs_epi32(SharpenFour(up, mid, down, k + 8), _mm_setzero_si128());
+        const __m128i colours = _mm_shuffle_epi8(_mm_packus_epi16(first, last), spread);
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + 4 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                         _mm_or_si128(colours, _mm_and_si128(src, fourth)));
     }
-    BaselineFilterKernels().sharpenRow(up + 4 * x, mid + 4 * x, down + 4 * x, width - x,
+    BaselineFilterKernels().sharpenRow(up + 3 * x, mid + 3 * x, down + 3 * x, width - x,
                                        alpha + 4 * x, out + 4 * x);
 }
 
 } // namespace
 
 const FilterKernels& Avx2FilterKernels() {
-    static const FilterKernels kernels{Widen16, Widen64, BlurRow, ReliefRow, SharpenRow};
+    static const FilterKernels kernels{Widen16, WidenColours, BlurRow, ReliefRow, SharpenRow};
     return kernels;
 }
 

@@ -1,8 +1,9 @@
 #include "effects/filters_kernels.h"
-#include "effects/simd_level.h"
 
 namespace tonvik::effects::detail {
 
+// The 512-bit forms of these loops were no faster on the machines measured: the
+// multiply-adds do not gain from the wider registers there.
 const FilterKernels& Avx512FilterKernels() {
     return Avx2FilterKernels();
 }

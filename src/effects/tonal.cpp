@@ -1,6 +1,10 @@
 #include "effects/tonal.h"
 
+#include <optional>
+
+#include "effects/prefetch.h"
 #include "effects/tonal_kernels.h"
+#include "effects/tonal_linear.h"
 #include "effects/tonal_tables.h"
 #include "platform/errors.h"
 
@@ -10,6 +14,7 @@ namespace {
 
 using detail::ActiveTonalKernels;
 using detail::ChannelTable;
+using detail::Streamed;
 
 // Raises EInvalidOp if hits(b, g, r) holds for a pixel, read as it will be at 32 bits per
 // pixel. Runs before anything changes, so a failed operation leaves the picture and its
@@ -79,10 +84,13 @@ void ApplyShifts(TBitmap& bmp, const ChannelTable& tb, const ChannelTable& tg,
     int add[3];
     if (AsShift(tb, add[0]) && AsShift(tg, add[1]) && AsShift(tr, add[2])) {
         if (add[0] != 0 || add[1] != 0 || add[2] != 0) {
-            ActiveTonalKernels().addClamped(px, count, add);
+            const auto kernel = ActiveTonalKernels().addClamped;
+            Streamed(px, count, [&](std::uint8_t* p, std::size_t n) { kernel(p, n, add); });
         }
     } else {
-        detail::MapChannels(px, count, tb.value.data(), tg.value.data(), tr.value.data());
+        Streamed(px, count, [&](std::uint8_t* p, std::size_t n) {
+            detail::MapChannels(p, n, tb.value.data(), tg.value.data(), tr.value.data());
+        });
     }
 }
 
@@ -103,7 +111,7 @@ void BalanceColours(TBitmap& bmp, int red, int green, int blue) {
 void NegateImage(TBitmap& bmp) {
     std::size_t count = 0;
     std::uint8_t* px = PixelRun(bmp, count);
-    ActiveTonalKernels().negate(px, count);
+    Streamed(px, count, ActiveTonalKernels().negate);
 }
 
 void AdjustContrast(TBitmap& bmp, int amount) {
@@ -116,7 +124,11 @@ void AdjustContrast(TBitmap& bmp, int amount) {
     std::size_t count = 0;
     std::uint8_t* px = PixelRun(bmp, count);
     if (amount != 0) {
-        ActiveTonalKernels().mapShared(px, count, t.value.data());
+        const std::optional<detail::LinearForm> form = detail::ContrastForm(t);
+        const auto kernel = ActiveTonalKernels().mapShared;
+        Streamed(px, count, [&](std::uint8_t* p, std::size_t n) {
+            kernel(p, n, t.value.data(), form ? &*form : nullptr);
+        });
     }
 }
 
@@ -133,14 +145,18 @@ void AdjustSaturation(TBitmap& bmp, int amount) {
     std::size_t count = 0;
     std::uint8_t* px = PixelRun(bmp, count);
     if (amount != 0) {
-        ActiveTonalKernels().saturate(px, count, t.value.data());
+        const std::optional<detail::LinearForm> form = detail::SaturationForm(amount, t);
+        const auto kernel = ActiveTonalKernels().saturate;
+        Streamed(px, count, [&](std::uint8_t* p, std::size_t n) {
+            kernel(p, n, t.value.data(), form ? &*form : nullptr);
+        });
     }
 }
 
 void MakeGreyScale(TBitmap& bmp) {
     std::size_t count = 0;
     std::uint8_t* px = PixelRun(bmp, count);
-    ActiveTonalKernels().grey(px, count);
+    Streamed(px, count, ActiveTonalKernels().grey);
 }
 
 } // namespace tonvik::effects

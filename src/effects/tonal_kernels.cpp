@@ -30,7 +30,7 @@ void Negate(std::uint8_t* px, std::size_t count) {
     }
 }
 
-void MapShared(std::uint8_t* px, std::size_t count, const std::uint8_t* lut) {
+void MapShared(std::uint8_t* px, std::size_t count, const std::uint8_t* lut, const LinearForm*) {
     MapChannels(px, count, lut, lut, lut);
 }
 
@@ -43,7 +43,7 @@ void Grey(std::uint8_t* px, std::size_t count) {
     }
 }
 
-void Saturate(std::uint8_t* px, std::size_t count, const std::uint8_t* table) {
+void Saturate(std::uint8_t* px, std::size_t count, const std::uint8_t* table, const LinearForm*) {
     for (std::size_t i = 0; i < count; ++i, px += 4) {
         const int g = GreyValue(px[0], px[1], px[2]);
         px[0] = table[SaturationIndex(px[0], g)];

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/tonal_linear.h"
+
 // The pixel loops of the tonal effects. Each works on `count` pixels of 4 bytes (B, G, R,
 // fourth byte) from `px`, changes B, G and R and keeps the fourth byte. There is one set of
 // loops per instruction-set level; all give the same bits.
@@ -13,12 +15,16 @@ struct TonalKernels {
     void (*addClamped)(std::uint8_t* px, std::size_t count, const int add[3]);
     // 255 - v.
     void (*negate)(std::uint8_t* px, std::size_t count);
-    // lut[v], one table of 256 entries for B, G and R.
-    void (*mapShared)(std::uint8_t* px, std::size_t count, const std::uint8_t* lut);
+    // lut[v], one table of 256 entries for B, G and R; `form`, where given, is the same
+    // table as limit(Evaluate(*form, v)).
+    void (*mapShared)(std::uint8_t* px, std::size_t count, const std::uint8_t* lut,
+                      const LinearForm* form);
     // (B + G + R) div 3 in all three.
     void (*grey)(std::uint8_t* px, std::size_t count);
-    // table[SaturationIndex(v, grey value)].
-    void (*saturate)(std::uint8_t* px, std::size_t count, const std::uint8_t* table);
+    // table[SaturationIndex(v, g)] with g the pixel's grey value; `form`, where given, is the
+    // same table as limit(g + Evaluate(*form, v - g)).
+    void (*saturate)(std::uint8_t* px, std::size_t count, const std::uint8_t* table,
+                     const LinearForm* form);
 };
 
 // The kernels for the active instruction-set level.

@@ -3,6 +3,10 @@
 
 #ifdef TONVIK_X86_DISPATCH
 
+// GCC 12's AVX-512 intrinsics begin their results from an undefined value, which its flow
+// analysis then reports as uninitialised.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #define TONVIK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
@@ -13,7 +17,8 @@ namespace {
 
 // A 256-entry lookup of 16 pixels: two 128-entry byte permutes, the top bit of each byte
 // picking between them; the fourth byte of every pixel is taken back from the input.
-TONVIK_AVX512 void MapShared(std::uint8_t* px, std::size_t count, const std::uint8_t* lut) {
+TONVIK_AVX512 void MapShared(std::uint8_t* px, std::size_t count, const std::uint8_t* lut,
+                             const LinearForm*) {
     const __m512i t0 = _mm512_loadu_si512(lut);
     const __m512i t1 = _mm512_loadu_si512(lut + 64);
     const __m512i t2 = _mm512_loadu_si512(lut + 128);
@@ -28,7 +33,7 @@ TONVIK_AVX512 void MapShared(std::uint8_t* px, std::size_t count, const std::uin
         const __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), lo, hi);
         _mm512_storeu_si512(p, _mm512_mask_blend_epi8(colour, v, r));
     }
-    Avx2TonalKernels().mapShared(px + 4 * i, count - i, lut);
+    BaselineTonalKernels().mapShared(px + 4 * i, count - i, lut, nullptr);
 }
 
 } // namespace

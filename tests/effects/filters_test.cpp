@@ -227,6 +227,17 @@ TEST(Filters, LargerPicturesMatchTheReference) {
     }
 }
 
+TEST(Filters, WidePicturesMatchTheReferenceAcrossTheColumnStrips) {
+    // The filters work through a picture in strips of a few hundred columns.
+    for (SimdLevel level : AvailableLevels()) {
+        ScopedLevel scoped(level);
+        for (const NamedFilter& f : Filters()) {
+            ExpectFilterLikeReference(f, RandomPicture(1157, 4, 21),
+                                      std::string("1157 x 4 (") + LevelName(level) + ")");
+        }
+    }
+}
+
 TEST(Filters, SharpenMatchesTheReferenceOnEveryFlatAndNearlyFlatNeighbourhood) {
     // For each centre value, the 81 ways of its four neighbours to lie one below, at or one
     // above it, side by side in a 3-row picture: case n has its centre in column 3n + 1, so

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "effects/tonal_kernels.h"
+#include "effects/tonal_linear.h"
+#include "effects/tonal_tables.h"
 #include "kernel_levels.h"
 #include "platform/errors.h"
 #include "reference_tonal.h"
@@ -454,6 +457,63 @@ TEST(TonalEffects, PicturesOfOtherFormatsAreBroughtTo32Bits) {
                     " bits");
         }
     }
+}
+
+// The vector loops keep a lookup for the tables no straight line reproduces; those are
+// rare (saturation 101 is one), so each loop is run here with and without its line, on runs
+// of pixels whose lengths cover every remainder of the vector width.
+TEST(TonalKernels, EveryLevelAgreesWithThePlainLoopsWithAndWithoutTheLine) {
+    using namespace tonvik::effects::detail;
+    const TBitmap source = RandomPicture(1037, 1, 17);
+    const std::uint8_t* pixels = source.ScanLine(0);
+    for (int amount : {-301, -200, -20, 1, 20, 100, 101, 5000}) {
+        const ChannelTable contrast = ContrastTable(amount);
+        const std::optional<LinearForm> contrastLine = ContrastForm(contrast);
+        const SaturationTable saturation = MakeSaturationTable(amount);
+        const std::optional<LinearForm> saturationLine = SaturationForm(amount, saturation);
+        for (int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 63, 65, 1037}) {
+            std::vector<std::uint8_t> want(pixels, pixels + 4 * count);
+            std::vector<std::uint8_t> wantSaturated = want;
+            BaselineTonalKernels().mapShared(want.data(), count, contrast.value.data(), nullptr);
+            BaselineTonalKernels().saturate(wantSaturated.data(), count, saturation.value.data(),
+                                            nullptr);
+            for (SimdLevel level : AvailableLevels()) {
+                const TonalKernels& k = level == SimdLevel::Avx512 ? Avx512TonalKernels()
+                                        : level == SimdLevel::Avx2 ? Avx2TonalKernels()
+                                                                   : BaselineTonalKernels();
+                const std::string where = std::to_string(amount) + ", " + std::to_string(count) +
+                                          " pixels (" + LevelName(level) + ")";
+                for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
+                                               contrastLine ? &*contrastLine : nullptr}) {
+                    std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
+                    k.mapShared(got.data(), count, contrast.value.data(), line);
+                    EXPECT_EQ(got, want) << "contrast " << where << (line ? " by its line" : "");
+                }
+                for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
+                                               saturationLine ? &*saturationLine : nullptr}) {
+                    std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
+                    k.saturate(got.data(), count, saturation.value.data(), line);
+                    EXPECT_EQ(got, wantSaturated)
+                        << "saturation " << where << (line ? " by its line" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST(TonalKernels, ALineIsFoundOnlyWhereItReproducesEveryEntry) {
+    using namespace tonvik::effects::detail;
+    std::vector<int> ramp(256);
+    for (int v = 0; v < 256; ++v) {
+        ramp[v] = std::min(255, std::max(0, (v * 5 - 100) / 4));
+    }
+    const std::optional<LinearForm> line = FitLinear(0, ramp, 0, 255);
+    ASSERT_TRUE(line.has_value());
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_EQ(std::min(255, std::max(0, Evaluate(*line, v))), ramp[v]) << v;
+    }
+    ramp[77] += 1; // a bump no straight line passes through
+    EXPECT_FALSE(FitLinear(0, ramp, 0, 255).has_value());
 }
 
 } // namespace
