@@ -117,11 +117,27 @@ bool Reproduces(const LinearForm& f, int first, const std::vector<int>& want, in
     return true;
 }
 
+// The slope between the outermost entries that lie within the limits, as a first guess.
+double RoughSlope(const std::vector<int>& want, int low, int high) {
+    auto inside = [&](int w) { return w > low && w < high; };
+    const auto first = std::find_if(want.begin(), want.end(), inside);
+    const auto last = std::find_if(want.rbegin(), want.rend(), inside);
+    if (first == want.end() || first == last.base() - 1) {
+        return 0.0;
+    }
+    return static_cast<double>(*last - *first) / static_cast<double>(last.base() - 1 - first);
+}
+
 } // namespace
 
 std::optional<LinearForm> FitLinear(int first, const std::vector<int>& want, int low, int high) {
-    // The finest scale first: it leaves the most room between neighbouring constraints.
-    for (int shift = 20; shift >= 0; --shift) {
+    // The finest scale whose slope still fits 16 bits first: it leaves the most room
+    // between neighbouring constraints.
+    int shift = 20;
+    while (shift > 0 && std::abs(RoughSlope(want, low, high)) * (1 << shift) > kMaxSlope) {
+        --shift;
+    }
+    for (; shift >= 0; --shift) {
         const std::optional<LinearForm> f = FitAt(first, want, low, high, shift);
         if (f && Reproduces(*f, first, want, low, high)) {
             return f;

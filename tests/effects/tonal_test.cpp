@@ -259,10 +259,10 @@ const std::vector<AmountOp>& AmountOps() {
         {"brightness", AdjustBrightness, reference::AdjustBrightness},
         {"contrast", AdjustContrast, reference::AdjustContrast},
         {"saturation", AdjustSaturation, reference::AdjustSaturation},
-        // Three different amounts per call, taken from the same list.
-        {"colour balance", [](TBitmap& b, int a) { BalanceColours(b, a, a / 3 + 7, -a); },
+        // Three different amounts per call from the one amount (~a is -a - 1).
+        {"colour balance", [](TBitmap& b, int a) { BalanceColours(b, a, a / 3 + 7, ~a); },
          [](const TBitmap& in, TBitmap& out, int a) {
-             return reference::BalanceColours(in, out, a, a / 3 + 7, -a);
+             return reference::BalanceColours(in, out, a, a / 3 + 7, ~a);
          }},
     };
     return ops;
