@@ -14,24 +14,16 @@
 #include "effects/geometry_sampling.h"
 #include "kernel_levels.h"
 #include "platform/errors.h"
+#include "reference_geometry.h"
 
 using namespace tonvik;
 using namespace tonvik::effects;
+using namespace tonvik::reference;
 using tonvik::testing::AvailableLevels;
 using tonvik::testing::LevelName;
 using tonvik::testing::ScopedLevel;
 
 namespace {
-
-std::uint32_t Px(const TBitmap& bmp, int x, int y) {
-    std::uint32_t v;
-    std::memcpy(&v, bmp.ScanLine(y) + 4 * x, 4);
-    return v;
-}
-
-void SetPx(TBitmap& bmp, int x, int y, std::uint32_t v) {
-    std::memcpy(bmp.ScanLine(y) + 4 * x, &v, 4);
-}
 
 // Every pixel different, the fourth byte included.
 TBitmap Picture(int width, int height, std::uint32_t seed = 1) {
@@ -59,57 +51,6 @@ Snapshot Snap(const TBitmap& bmp) {
         s.bytes.insert(s.bytes.end(), bmp.ScanLine(y), bmp.ScanLine(y) + bmp.Stride());
     }
     return s;
-}
-
-// Plain references, pixel by pixel, straight from the definitions.
-TBitmap ReferenceTurn(const TBitmap& src, bool right) {
-    const int w = src.Width(), h = src.Height();
-    TBitmap out;
-    out.Allocate(h, w, PixelFormat::pf32bit);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (right) {
-                SetPx(out, h - 1 - y, x, Px(src, x, y));
-            } else {
-                SetPx(out, y, w - 1 - x, Px(src, x, y));
-            }
-        }
-    }
-    return out;
-}
-
-TBitmap ReferenceFlip(const TBitmap& src, bool vertical) {
-    const int w = src.Width(), h = src.Height();
-    TBitmap out;
-    out.Allocate(w, h, PixelFormat::pf32bit);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (vertical) {
-                SetPx(out, x, y, Px(src, x, h - 1 - y));
-            } else {
-                SetPx(out, w - 1 - x, y, Px(src, x, y));
-            }
-        }
-    }
-    return out;
-}
-
-int ReferenceSource(int i, int from, int to) {
-    const float ratio = static_cast<float>(static_cast<double>(from) / to);
-    return static_cast<int>(std::floor(static_cast<double>(i) * static_cast<double>(ratio)));
-}
-
-TBitmap ReferenceResize(const TBitmap& src, int newWidth, int newHeight) {
-    TBitmap out;
-    out.Allocate(newWidth, newHeight, PixelFormat::pf32bit);
-    for (int x = 0; x < newWidth; ++x) {
-        for (int y = 0; y < newHeight; ++y) {
-            const int sx = ReferenceSource(x, src.Width(), newWidth);
-            const int sy = ReferenceSource(y, src.Height(), newHeight);
-            SetPx(out, x, y, Px(src, sx, sy));
-        }
-    }
-    return out;
 }
 
 struct Move {
