@@ -5,8 +5,10 @@
 
 // GCC 12's AVX-512 intrinsics begin their results from an undefined value, which its flow
 // analysis then reports as uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #define TONVIK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
