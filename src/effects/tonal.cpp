@@ -81,11 +81,11 @@ void ApplyShifts(TBitmap& bmp, const ChannelTable& tb, const ChannelTable& tg,
     }
     std::size_t count = 0;
     std::uint8_t* px = PixelRun(bmp, count);
-    int add[3];
-    if (AsShift(tb, add[0]) && AsShift(tg, add[1]) && AsShift(tr, add[2])) {
-        if (add[0] != 0 || add[1] != 0 || add[2] != 0) {
-            const auto kernel = ActiveTonalKernels().addClamped;
-            Streamed(px, count, [&](std::uint8_t* p, std::size_t n) { kernel(p, n, add); });
+    detail::ChannelShift shift{{0, 0, 0}, {tb.value.data(), tg.value.data(), tr.value.data()}};
+    if (AsShift(tb, shift.add[0]) && AsShift(tg, shift.add[1]) && AsShift(tr, shift.add[2])) {
+        if (shift.add[0] != 0 || shift.add[1] != 0 || shift.add[2] != 0) {
+            const auto kernel = ActiveTonalKernels().shift;
+            Streamed(px, count, [&](std::uint8_t* p, std::size_t n) { kernel(p, n, shift); });
         }
     } else {
         Streamed(px, count, [&](std::uint8_t* p, std::size_t n) {

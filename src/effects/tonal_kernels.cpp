@@ -9,16 +9,8 @@ namespace tonvik::effects::detail {
 
 namespace {
 
-std::uint8_t Clamp255(int n) {
-    return static_cast<std::uint8_t>(n < 0 ? 0 : (n > 255 ? 255 : n));
-}
-
-void AddClamped(std::uint8_t* px, std::size_t count, const int add[3]) {
-    for (std::size_t i = 0; i < count; ++i, px += 4) {
-        px[0] = Clamp255(px[0] + add[0]);
-        px[1] = Clamp255(px[1] + add[1]);
-        px[2] = Clamp255(px[2] + add[2]);
-    }
+void Shift(std::uint8_t* px, std::size_t count, const ChannelShift& s) {
+    MapChannels(px, count, s.lut[0], s.lut[1], s.lut[2]);
 }
 
 void Negate(std::uint8_t* px, std::size_t count) {
@@ -64,7 +56,7 @@ void MapChannels(std::uint8_t* px, std::size_t count, const std::uint8_t* lutB,
 }
 
 const TonalKernels& BaselineTonalKernels() {
-    static const TonalKernels kernels{AddClamped, Negate, MapShared, Grey, Saturate};
+    static const TonalKernels kernels{Shift, Negate, MapShared, Grey, Saturate};
     return kernels;
 }
 

@@ -10,9 +10,16 @@
 // loops per instruction-set level; all give the same bits.
 namespace tonvik::effects::detail {
 
+// A whole number added to each of B, G and R and the result limited to 0..255, given both
+// as the numbers (each -255..255) and as the three tables they make.
+struct ChannelShift {
+    int add[3];
+    const std::uint8_t* lut[3];
+};
+
 struct TonalKernels {
-    // Adds add[0], add[1], add[2] (each -255..255) to B, G, R, clamped to 0..255.
-    void (*addClamped)(std::uint8_t* px, std::size_t count, const int add[3]);
+    // The shift applied to B, G and R.
+    void (*shift)(std::uint8_t* px, std::size_t count, const ChannelShift& s);
     // 255 - v.
     void (*negate)(std::uint8_t* px, std::size_t count);
     // lut[v], one table of 256 entries for B, G and R; `form`, where given, is the same

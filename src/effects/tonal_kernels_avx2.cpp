@@ -21,14 +21,14 @@ TONVIK_AVX2 void Store(std::uint8_t* p, __m256i v) {
 
 // Each loop handles whole groups of 8 pixels; the few left over go through the plain loop.
 
-TONVIK_AVX2 void AddClamped(std::uint8_t* px, std::size_t count, const int add[3]) {
+TONVIK_AVX2 void Shift(std::uint8_t* px, std::size_t count, const ChannelShift& s) {
     std::uint32_t up = 0;
     std::uint32_t down = 0;
     for (int c = 0; c < 3; ++c) {
-        if (add[c] > 0) {
-            up |= static_cast<std::uint32_t>(add[c]) << (8 * c);
+        if (s.add[c] > 0) {
+            up |= static_cast<std::uint32_t>(s.add[c]) << (8 * c);
         } else {
-            down |= static_cast<std::uint32_t>(-add[c]) << (8 * c);
+            down |= static_cast<std::uint32_t>(-s.add[c]) << (8 * c);
         }
     }
     const __m256i vUp = _mm256_set1_epi32(static_cast<int>(up));
@@ -38,7 +38,7 @@ TONVIK_AVX2 void AddClamped(std::uint8_t* px, std::size_t count, const int add[3
         std::uint8_t* p = px + 4 * i;
         Store(p, _mm256_subs_epu8(_mm256_adds_epu8(Load(p), vUp), vDown));
     }
-    BaselineTonalKernels().addClamped(px + 4 * i, count - i, add);
+    BaselineTonalKernels().shift(px + 4 * i, count - i, s);
 }
 
 TONVIK_AVX2 void Negate(std::uint8_t* px, std::size_t count) {
@@ -243,7 +243,7 @@ TONVIK_AVX2 void MapShared(std::uint8_t* px, std::size_t count, const std::uint8
 } // namespace
 
 const TonalKernels& Avx2TonalKernels() {
-    static const TonalKernels kernels{AddClamped, Negate, MapShared, Grey, Saturate};
+    static const TonalKernels kernels{Shift, Negate, MapShared, Grey, Saturate};
     return kernels;
 }
 
