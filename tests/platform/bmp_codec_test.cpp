@@ -7,7 +7,7 @@
 #include "support/bmp_ico_fixtures.h"
 
 using namespace tonvik;
-using tonvik::testing::DibSpec;
+using tonvik::testing::DibLayout;
 using tonvik::testing::MakeBmp;
 using tonvik::testing::StoreRows;
 
@@ -42,8 +42,8 @@ constexpr TColor kRed = RGBColor(255, 0, 0), kGreen = RGBColor(0, 255, 0),
                  kBlue = RGBColor(0, 0, 255), kWhite = RGBColor(255, 255, 255),
                  kBlack = RGBColor(0, 0, 0);
 
-DibSpec Spec(std::uint32_t header, int w, int h, int bits, std::uint32_t compression = 0) {
-    DibSpec s;
+DibLayout Layout(std::uint32_t header, int w, int h, int bits, std::uint32_t compression = 0) {
+    DibLayout s;
     s.headerSize = header;
     s.width = w;
     s.height = h;
@@ -53,7 +53,7 @@ DibSpec Spec(std::uint32_t header, int w, int h, int bits, std::uint32_t compres
 }
 
 BmpCase OneBit() {
-    DibSpec s = Spec(40, 9, 2, 1);
+    DibLayout s = Layout(40, 9, 2, 1);
     s.palette = Quads({kBlack, kWhite});
     s.pixels = StoreRows({{0x80, 0x80}, {0x7F, 0x00}}); // top row: first and ninth set
     return {"1 bit, 9 wide",
@@ -66,7 +66,7 @@ BmpCase OneBit() {
 }
 
 BmpCase CoreFourBit() {
-    DibSpec s = Spec(12, 3, 2, 4);
+    DibLayout s = Layout(12, 3, 2, 4);
     for (int i = 0; i < 16; ++i) { // 3-byte entries: blue, green, red
         s.palette.insert(s.palette.end(), {static_cast<std::uint8_t>(i * 16), 0,
                                            static_cast<std::uint8_t>(255 - i)});
@@ -85,7 +85,7 @@ BmpCase CoreFourBit() {
 }
 
 BmpCase ShortPalette() {
-    DibSpec s = Spec(40, 3, 1, 8);
+    DibLayout s = Layout(40, 3, 1, 8);
     s.colorsUsed = 3;
     s.palette = Quads({kRed, kGreen, kBlue});
     s.pixels = StoreRows({{2, 0, 200}}); // 200 lies past the table: read as black
@@ -99,7 +99,7 @@ BmpCase ShortPalette() {
 }
 
 BmpCase TopDown24() {
-    DibSpec s = Spec(40, 2, -2, 24);
+    DibLayout s = Layout(40, 2, -2, 24);
     s.pixels = StoreRows({{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}}, true);
     return {"24 bits, top-down",
             MakeBmp(s),
@@ -111,20 +111,20 @@ BmpCase TopDown24() {
 }
 
 BmpCase Os2TwentyFour() {
-    DibSpec s = Spec(16, 1, 1, 24);
+    DibLayout s = Layout(16, 1, 1, 24);
     s.pixels = StoreRows({{0, 255, 0}});
     return {"OS/2 2.x short header", MakeBmp(s), PixelFormat::pf24bit, 1, 1, 0, {{0, 0, kGreen}}};
 }
 
 BmpCase Rgb555() {
-    DibSpec s = Spec(40, 2, 1, 16);
+    DibLayout s = Layout(40, 2, 1, 16);
     s.pixels = StoreRows({{0x00, 0x7C, 0x1F, 0x00}}); // 0x7C00 red, 0x001F blue
     return {
         "16 bits, 5-5-5", MakeBmp(s), PixelFormat::pf15bit, 2, 1, 0, {{0, 0, kRed}, {1, 0, kBlue}}};
 }
 
 BmpCase Rgb565() {
-    DibSpec s = Spec(40, 2, 1, 16, 3);
+    DibLayout s = Layout(40, 2, 1, 16, 3);
     s.masks = {0xF800, 0x07E0, 0x001F};
     s.pixels = StoreRows({{0xE0, 0x07, 0x00, 0xF8}}); // green, red
     return {"16 bits, 5-6-5 bit fields",   MakeBmp(s), PixelFormat::pf16bit, 2, 1, 0,
@@ -132,7 +132,7 @@ BmpCase Rgb565() {
 }
 
 BmpCase Argb1555() {
-    DibSpec s = Spec(124, 2, 1, 16, 3);
+    DibLayout s = Layout(124, 2, 1, 16, 3);
     s.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
     s.pixels = StoreRows({{0x1F, 0x80, 0xE0, 0x03}}); // opaque blue, transparent green
     return {"16 bits, 1-5-5-5 with alpha",          MakeBmp(s), PixelFormat::pf32bit, 2, 1, 0,
@@ -140,14 +140,14 @@ BmpCase Argb1555() {
 }
 
 BmpCase ThirtyTwoAsStored() {
-    DibSpec s = Spec(40, 1, 1, 32);
+    DibLayout s = Layout(40, 1, 1, 32);
     s.pixels = {10, 20, 30, 0x7F};
     return {"32 bits, fourth byte kept",         MakeBmp(s), PixelFormat::pf32bit, 1, 1, 0,
             {{0, 0, RGBColor(30, 20, 10), 0x7F}}};
 }
 
 BmpCase V4Bgra() {
-    DibSpec s = Spec(108, 1, 1, 32, 3);
+    DibLayout s = Layout(108, 1, 1, 32, 3);
     s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     s.pixels = {10, 20, 30, 40};
     return {"V4, 32-bit BGRA fields",          MakeBmp(s), PixelFormat::pf32bit, 1, 1, 0,
@@ -155,7 +155,7 @@ BmpCase V4Bgra() {
 }
 
 BmpCase FieldsWithoutAlpha() {
-    DibSpec s = Spec(40, 1, 1, 32, 3);
+    DibLayout s = Layout(40, 1, 1, 32, 3);
     s.masks = {0xFF0000, 0xFF00, 0xFF};
     s.pixels = {10, 20, 30, 0x55}; // padding, not alpha
     return {"32-bit fields, no alpha",        MakeBmp(s), PixelFormat::pf32bit, 1, 1, 0,
@@ -163,7 +163,7 @@ BmpCase FieldsWithoutAlpha() {
 }
 
 BmpCase RgbaFields() {
-    DibSpec s = Spec(124, 1, 1, 32, 3);
+    DibLayout s = Layout(124, 1, 1, 32, 3);
     s.masks = {0xFF000000, 0xFF0000, 0xFF00, 0xFF};
     s.pixels = {40, 30, 20, 10}; // little-endian 0x0A141E28: R=10 G=20 B=30 A=40
     return {"V5, RGBA order",
@@ -176,7 +176,7 @@ BmpCase RgbaFields() {
 }
 
 BmpCase TenBitFields() {
-    DibSpec s = Spec(52, 1, 1, 32, 3);
+    DibLayout s = Layout(52, 1, 1, 32, 3);
     s.masks = {0x3FF00000, 0x000FFC00, 0x000003FF};
     const std::uint32_t v = (1023U << 20) | (512U << 10) | 0U;
     s.pixels = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
@@ -191,7 +191,7 @@ BmpCase TenBitFields() {
 }
 
 BmpCase AlphaBitFields() {
-    DibSpec s = Spec(56, 1, 1, 32, 6);
+    DibLayout s = Layout(56, 1, 1, 32, 6);
     s.masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}; // R, G, B, A from the low byte up
     s.pixels = {10, 20, 30, 40};
     return {"V3, alpha bit fields",
@@ -204,7 +204,7 @@ BmpCase AlphaBitFields() {
 }
 
 BmpCase Rle8() {
-    DibSpec s = Spec(40, 5, 3, 8, 1);
+    DibLayout s = Layout(40, 5, 3, 8, 1);
     s.palette = Quads({kBlack, kRed, kGreen, kBlue});
     s.pixels = {
         3, 1,             // bottom row: three red
@@ -232,7 +232,7 @@ BmpCase Rle8() {
 }
 
 BmpCase Rle4() {
-    DibSpec s = Spec(40, 6, 1, 4, 2);
+    DibLayout s = Layout(40, 6, 1, 4, 2);
     s.palette = Quads({kBlack, kRed, kGreen, kBlue});
     s.pixels = {3, 0x12,             // run of three alternating red, green
                 0, 3,    0x31, 0x20, // literal blue, red, green
@@ -248,7 +248,7 @@ BmpCase Rle4() {
 }
 
 BmpCase PaletteCutByOffset() {
-    DibSpec s = Spec(40, 2, 1, 8);
+    DibLayout s = Layout(40, 2, 1, 8);
     s.palette = Quads({kRed, kGreen}); // no colour count, but only 2 entries stored
     s.pixels = StoreRows({{1, 0}});
     return {"colour table cut short by the pixel offset",
@@ -261,7 +261,7 @@ BmpCase PaletteCutByOffset() {
 }
 
 BmpCase UnpaddedLastRow() {
-    DibSpec s = Spec(40, 1, 2, 24);
+    DibLayout s = Layout(40, 1, 2, 24);
     s.pixels = {255, 0, 0, 0, 0, 0, 255, 0}; // bottom row padded, top row not
     s.pixels.resize(7);
     return {"last row without padding",   MakeBmp(s), PixelFormat::pf24bit, 1, 2, 0,
@@ -372,7 +372,7 @@ TEST(BmpDecode, FailureLeavesThePictureAsItWas) {
     TBitmap bmp;
     bmp.Allocate(2, 2, PixelFormat::pf24bit);
     bmp.SetPixel(1, 1, kBlue);
-    DibSpec s = Spec(40, 2, 2, 24);
+    DibLayout s = Layout(40, 2, 2, 24);
     s.pixels = StoreRows({{1, 2, 3, 4, 5, 6}});
     const std::vector<std::uint8_t> file = MakeBmp(s); // one row of two
     EXPECT_THROW(DecodeBmp(file.data(), file.size(), bmp), EInvalidGraphic);

@@ -9,7 +9,7 @@
 #include "support/jpeg_png_fixtures.h"
 
 using namespace tonvik;
-using tonvik::testing::DibSpec;
+using tonvik::testing::DibLayout;
 using tonvik::testing::IcoImage;
 using tonvik::testing::MakeIco;
 using tonvik::testing::StoreRows;
@@ -32,7 +32,7 @@ Bgra At(const TBitmap& bmp, int x, int y) {
 // counts both.
 std::vector<std::uint8_t> IconDib(int w, int h, int bits, std::vector<std::uint8_t> palette,
                                   const Rows& colour, const Rows& mask) {
-    DibSpec s;
+    DibLayout s;
     s.width = w;
     s.height = 2 * h;
     s.bits = bits;
@@ -88,7 +88,7 @@ TEST(IconDecode, ThirtyTwoBitsWithoutAlphaFallBackToTheMask) {
     EXPECT_EQ(At(a, 1, 0).a, 0);
 
     // Without a mask at all the image is opaque.
-    DibSpec s;
+    DibLayout s;
     s.width = 1;
     s.height = 2;
     s.bits = 32;
@@ -142,7 +142,7 @@ TEST(IconDecode, OneBitImagesUseTheirTwoColours) {
 }
 
 TEST(IconDecode, PngImagesAreReadWithTheirTransparency) {
-    tonvik::testing::PngSpec s;
+    tonvik::testing::PngLayout s;
     s.width = 8;
     s.height = 8;
     s.colourType = PNG_COLOR_TYPE_PALETTE;
@@ -178,7 +178,7 @@ TEST(IconDecode, ChoosesTheClosestSizePreferringLargerThenDeeper) {
 }
 
 TEST(IconDecode, ZeroInTheDirectoryMeans256) {
-    tonvik::testing::PngSpec s;
+    tonvik::testing::PngLayout s;
     s.width = 256;
     s.height = 256;
     s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;

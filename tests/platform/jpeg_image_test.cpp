@@ -11,7 +11,7 @@
 
 using namespace tonvik;
 using tonvik::testing::JpegColour;
-using tonvik::testing::JpegSpec;
+using tonvik::testing::JpegLayout;
 using tonvik::testing::MakeJpeg;
 using tonvik::testing::ReadJpeg;
 
@@ -37,8 +37,8 @@ void ExpectNear(TColor c, int r, int g, int b, int x, int y) {
 // Block centres, away from the edges where ringing lives.
 const int kProbes[][2] = {{8, 8}, {24, 8}, {8, 24}, {24, 24}};
 
-JpegSpec ColourSpec(JpegColour colour, bool progressive) {
-    JpegSpec s;
+JpegLayout ColourLayout(JpegColour colour, bool progressive) {
+    JpegLayout s;
     s.width = 32;
     s.height = 32;
     s.colour = colour;
@@ -70,7 +70,7 @@ class JpegColourDecode : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(JpegColourDecode, GivesTwentyFourBitsAndRemembersProgression) {
     const ColourCase& c = GetParam();
-    const std::vector<std::uint8_t> file = MakeJpeg(ColourSpec(c.colour, c.progressive));
+    const std::vector<std::uint8_t> file = MakeJpeg(ColourLayout(c.colour, c.progressive));
     TJpegImage jpeg;
     jpeg.ProgressiveEncoding = !c.progressive;
     TBitmap bmp;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, JpegColourDecode,
 
 TEST(JpegDecode, GreyBecomesEightBitsWithAGreyPalette) {
     for (bool progressive : {false, true}) {
-        JpegSpec s;
+        JpegLayout s;
         s.width = 24;
         s.height = 9;
         s.colour = JpegColour::Grey;
@@ -118,8 +118,8 @@ TEST(JpegDecode, GreyBecomesEightBitsWithAGreyPalette) {
     }
 }
 
-JpegSpec Noise(int w, int h, bool progressive) {
-    JpegSpec s;
+JpegLayout Noise(int w, int h, bool progressive) {
+    JpegLayout s;
     s.width = w;
     s.height = h;
     s.progressive = progressive;

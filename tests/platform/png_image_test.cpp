@@ -10,7 +10,7 @@
 using namespace tonvik;
 using tonvik::testing::MakePng;
 using tonvik::testing::PngRgb;
-using tonvik::testing::PngSpec;
+using tonvik::testing::PngLayout;
 using tonvik::testing::ReadPng;
 
 namespace {
@@ -23,14 +23,14 @@ struct Expected {
 
 struct PngCase {
     std::string name;
-    PngSpec spec;
+    PngLayout layout;
     PixelFormat format;
     std::size_t paletteSize;
     std::function<Expected(int x, int y)> expected;
 };
 
-PngSpec Spec(int type, int depth, int w = 7, int h = 5, bool interlaced = false) {
-    PngSpec s;
+PngLayout Layout(int type, int depth, int w = 7, int h = 5, bool interlaced = false) {
+    PngLayout s;
     s.colourType = type;
     s.bitDepth = depth;
     s.width = w;
@@ -52,13 +52,13 @@ PngCase PaletteCase(int depth, PixelFormat pf, bool interlaced = false) {
     PngCase c;
     const int n = 1 << depth;
     c.name = "palette_" + std::to_string(depth) + (interlaced ? "_interlaced" : "");
-    c.spec = Spec(PNG_COLOR_TYPE_PALETTE, depth, 7, 5, interlaced);
-    c.spec.palette = Ramp(std::min(n, 20));
-    const int count = static_cast<int>(c.spec.palette.size());
-    c.spec.pixel = [count](int x, int y, std::uint16_t* s) { s[0] = (x + 3 * y) % count; };
+    c.layout = Layout(PNG_COLOR_TYPE_PALETTE, depth, 7, 5, interlaced);
+    c.layout.palette = Ramp(std::min(n, 20));
+    const int count = static_cast<int>(c.layout.palette.size());
+    c.layout.pixel = [count](int x, int y, std::uint16_t* s) { s[0] = (x + 3 * y) % count; };
     c.format = pf;
-    c.paletteSize = c.spec.palette.size();
-    const auto pal = c.spec.palette;
+    c.paletteSize = c.layout.palette.size();
+    const auto pal = c.layout.palette;
     c.expected = [pal, count](int x, int y) {
         const PngRgb e = pal[(x + 3 * y) % count];
         return Expected{RGBColor(e.r, e.g, e.b)};
@@ -69,9 +69,9 @@ PngCase PaletteCase(int depth, PixelFormat pf, bool interlaced = false) {
 PngCase GreyCase(int depth, bool interlaced = false) {
     PngCase c;
     c.name = "grey_" + std::to_string(depth) + (interlaced ? "_interlaced" : "");
-    c.spec = Spec(PNG_COLOR_TYPE_GRAY, depth, 7, 5, interlaced);
+    c.layout = Layout(PNG_COLOR_TYPE_GRAY, depth, 7, 5, interlaced);
     const int max = (1 << depth) - 1;
-    c.spec.pixel = [max](int x, int y, std::uint16_t* s) { s[0] = (x * 5 + y) % (max + 1); };
+    c.layout.pixel = [max](int x, int y, std::uint16_t* s) { s[0] = (x * 5 + y) % (max + 1); };
     c.format = PixelFormat::pf8bit;
     c.paletteSize = 256;
     c.expected = [max](int x, int y) {
@@ -98,14 +98,14 @@ std::vector<PngCase> Cases() {
         c.name = "palette_8_with_trns_keeps_colours";
         c = PaletteCase(8, PixelFormat::pf8bit);
         c.name = "palette_8_with_trns_keeps_colours";
-        c.spec.paletteAlpha = {0, 128};
+        c.layout.paletteAlpha = {0, 128};
         cases.push_back(c);
     }
     {
         PngCase c;
         c.name = "grey_16";
-        c.spec = Spec(PNG_COLOR_TYPE_GRAY, 16);
-        c.spec.pixel = [](int x, int y, std::uint16_t* s) { s[0] = (x * 9000 + y * 300) & 0xFFFF; };
+        c.layout = Layout(PNG_COLOR_TYPE_GRAY, 16);
+        c.layout.pixel = [](int x, int y, std::uint16_t* s) { s[0] = (x * 9000 + y * 300) & 0xFFFF; };
         c.format = PixelFormat::pf8bit;
         c.paletteSize = 256;
         c.expected = [](int x, int y) {
@@ -117,9 +117,9 @@ std::vector<PngCase> Cases() {
     {
         PngCase c;
         c.name = "grey_8_trns_becomes_alpha";
-        c.spec = Spec(PNG_COLOR_TYPE_GRAY, 8);
-        c.spec.trnsGrey = 40;
-        c.spec.pixel = [](int x, int y, std::uint16_t* s) { s[0] = (x + y) * 20; };
+        c.layout = Layout(PNG_COLOR_TYPE_GRAY, 8);
+        c.layout.trnsGrey = 40;
+        c.layout.pixel = [](int x, int y, std::uint16_t* s) { s[0] = (x + y) * 20; };
         c.format = PixelFormat::pf32bit;
         c.paletteSize = 0;
         c.expected = [](int x, int y) {
@@ -131,8 +131,8 @@ std::vector<PngCase> Cases() {
     {
         PngCase c;
         c.name = "grey_alpha_8";
-        c.spec = Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8);
-        c.spec.pixel = [](int x, int y, std::uint16_t* s) {
+        c.layout = Layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8);
+        c.layout.pixel = [](int x, int y, std::uint16_t* s) {
             s[0] = x * 30;
             s[1] = y * 60;
         };
@@ -146,8 +146,8 @@ std::vector<PngCase> Cases() {
     {
         PngCase c;
         c.name = "grey_alpha_16_interlaced";
-        c.spec = Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, 7, 5, true);
-        c.spec.pixel = [](int x, int y, std::uint16_t* s) {
+        c.layout = Layout(PNG_COLOR_TYPE_GRAY_ALPHA, 16, 7, 5, true);
+        c.layout.pixel = [](int x, int y, std::uint16_t* s) {
             s[0] = static_cast<std::uint16_t>(x * 30 * 257);
             s[1] = static_cast<std::uint16_t>(y * 60 * 257);
         };
@@ -165,18 +165,18 @@ std::vector<PngCase> Cases() {
     };
     auto rgbColour = [](int x, int y) { return RGBColor(x * 36, y * 60, (x * y * 7) % 256); };
     {
-        PngCase c{"rgb_8", Spec(PNG_COLOR_TYPE_RGB, 8), PixelFormat::pf24bit, 0, {}};
-        c.spec.pixel = rgb;
+        PngCase c{"rgb_8", Layout(PNG_COLOR_TYPE_RGB, 8), PixelFormat::pf24bit, 0, {}};
+        c.layout.pixel = rgb;
         c.expected = [rgbColour](int x, int y) { return Expected{rgbColour(x, y)}; };
         cases.push_back(c);
     }
     {
         PngCase c{"rgb_16_interlaced",
-                  Spec(PNG_COLOR_TYPE_RGB, 16, 7, 5, true),
+                  Layout(PNG_COLOR_TYPE_RGB, 16, 7, 5, true),
                   PixelFormat::pf24bit,
                   0,
                   {}};
-        c.spec.pixel = [rgb](int x, int y, std::uint16_t* s) {
+        c.layout.pixel = [rgb](int x, int y, std::uint16_t* s) {
             rgb(x, y, s);
             for (int i = 0; i < 3; ++i) {
                 s[i] = static_cast<std::uint16_t>(s[i] * 257);
@@ -187,9 +187,9 @@ std::vector<PngCase> Cases() {
     }
     {
         PngCase c{
-            "rgb_8_trns_becomes_alpha", Spec(PNG_COLOR_TYPE_RGB, 8), PixelFormat::pf32bit, 0, {}};
-        c.spec.pixel = rgb;
-        c.spec.trnsRgb = std::array<std::uint16_t, 3>{36, 60, 7}; // pixel (1, 1)
+            "rgb_8_trns_becomes_alpha", Layout(PNG_COLOR_TYPE_RGB, 8), PixelFormat::pf32bit, 0, {}};
+        c.layout.pixel = rgb;
+        c.layout.trnsRgb = std::array<std::uint16_t, 3>{36, 60, 7}; // pixel (1, 1)
         c.expected = [rgbColour](int x, int y) {
             return Expected{rgbColour(x, y), x == 1 && y == 1 ? 0 : 255};
         };
@@ -197,11 +197,11 @@ std::vector<PngCase> Cases() {
     }
     for (int depth : {8, 16}) {
         PngCase c{"rgba_" + std::to_string(depth),
-                  Spec(PNG_COLOR_TYPE_RGB_ALPHA, depth),
+                  Layout(PNG_COLOR_TYPE_RGB_ALPHA, depth),
                   PixelFormat::pf32bit,
                   0,
                   {}};
-        c.spec.pixel = [rgb, depth](int x, int y, std::uint16_t* s) {
+        c.layout.pixel = [rgb, depth](int x, int y, std::uint16_t* s) {
             rgb(x, y, s);
             s[3] = (x + y) * 25;
             for (int i = 0; depth == 16 && i < 4; ++i) {
@@ -218,15 +218,15 @@ class PngDecode : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngDecode, GivesTheNaturalDepthAndEveryPixel) {
     const PngCase& c = GetParam();
-    const std::vector<std::uint8_t> file = MakePng(c.spec);
+    const std::vector<std::uint8_t> file = MakePng(c.layout);
     TPngImage png;
-    png.Interlaced = !c.spec.interlaced;
+    png.Interlaced = !c.layout.interlaced;
     TBitmap bmp;
     png.Decode(file.data(), file.size(), bmp);
-    EXPECT_EQ(png.Interlaced, c.spec.interlaced);
+    EXPECT_EQ(png.Interlaced, c.layout.interlaced);
     ASSERT_EQ(bmp.GetPixelFormat(), c.format);
-    ASSERT_EQ(bmp.Width(), c.spec.width);
-    ASSERT_EQ(bmp.Height(), c.spec.height);
+    ASSERT_EQ(bmp.Width(), c.layout.width);
+    ASSERT_EQ(bmp.Height(), c.layout.height);
     EXPECT_EQ(bmp.Palette().size(), c.paletteSize);
     for (int y = 0; y < bmp.Height(); ++y) {
         for (int x = 0; x < bmp.Width(); ++x) {
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, PngDecode, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PngDecode, AFailedReadKeepsThePictureAndTheInterlaceFlag) {
-    std::vector<std::uint8_t> file = MakePng(PaletteCase(8, PixelFormat::pf8bit).spec);
+    std::vector<std::uint8_t> file = MakePng(PaletteCase(8, PixelFormat::pf8bit).layout);
     file.resize(file.size() / 2);
     TPngImage png;
     png.Interlaced = true;
@@ -260,7 +260,7 @@ TEST(PngDecode, AFailedReadKeepsThePictureAndTheInterlaceFlag) {
 }
 
 TEST(PngDecode, IndexesPastAShortPaletteReadAsBlack) {
-    PngSpec s = Spec(PNG_COLOR_TYPE_PALETTE, 8, 3, 1);
+    PngLayout s = Layout(PNG_COLOR_TYPE_PALETTE, 8, 3, 1);
     s.palette = {{255, 255, 255}, {10, 20, 30}};
     s.pixel = [](int x, int, std::uint16_t* v) { v[0] = x == 2 ? 200 : x; };
     const std::vector<std::uint8_t> file = MakePng(s);

@@ -26,7 +26,7 @@ void Bytes::SetU32(std::size_t at, std::uint32_t v) {
     }
 }
 
-std::vector<std::uint8_t> MakeDib(const DibSpec& s) {
+std::vector<std::uint8_t> MakeDib(const DibLayout& s) {
     Bytes b;
     b.U32(s.headerSize);
     if (s.headerSize == 12) {
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> MakeDib(const DibSpec& s) {
     return b.Append(s.palette).Append(s.pixels).data;
 }
 
-std::vector<std::uint8_t> MakeBmp(const DibSpec& s) {
+std::vector<std::uint8_t> MakeBmp(const DibLayout& s) {
     const std::vector<std::uint8_t> dib = MakeDib(s);
     const std::size_t offset = 14 + dib.size() - s.pixels.size();
     Bytes b;

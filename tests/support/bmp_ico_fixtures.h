@@ -21,7 +21,7 @@ public:
     std::vector<std::uint8_t> data;
 };
 
-struct DibSpec {
+struct DibLayout {
     std::uint32_t headerSize = 40; // 12, 16, 40, 52, 56, 64, 108, 124
     std::int32_t width = 1;
     std::int32_t height = 1; // negative: top-down; for an icon image, twice the rows
@@ -34,10 +34,10 @@ struct DibSpec {
 };
 
 // Header, bit fields, colour table and pixels, as inside a BMP file or an icon.
-std::vector<std::uint8_t> MakeDib(const DibSpec& spec);
+std::vector<std::uint8_t> MakeDib(const DibLayout& layout);
 
 // A BMP file around the DIB, with the pixel offset right after the colour table.
-std::vector<std::uint8_t> MakeBmp(const DibSpec& spec);
+std::vector<std::uint8_t> MakeBmp(const DibLayout& layout);
 
 // Rows given top to bottom, each padded to whole 32-bit words and stored bottom-up.
 std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint8_t>>& topToBottom,

@@ -37,32 +37,32 @@ struct JpegWrite {
     unsigned long size = 0;
 };
 
-bool Compress(JpegWrite& w, const JpegSpec& spec, std::uint8_t* row) {
+bool Compress(JpegWrite& w, const JpegLayout& layout, std::uint8_t* row) {
     if (setjmp(w.err.jump)) {
         return false;
     }
     jpeg_create_compress(&w.cinfo);
     jpeg_mem_dest(&w.cinfo, &w.out, &w.size);
-    w.cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    w.cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    const bool grey = spec.colour == JpegColour::Grey;
-    const bool fourInk = spec.colour == JpegColour::Cmyk || spec.colour == JpegColour::Ycck;
+    w.cinfo.image_width = static_cast<JDIMENSION>(layout.width);
+    w.cinfo.image_height = static_cast<JDIMENSION>(layout.height);
+    const bool grey = layout.colour == JpegColour::Grey;
+    const bool fourInk = layout.colour == JpegColour::Cmyk || layout.colour == JpegColour::Ycck;
     w.cinfo.input_components = grey ? 1 : fourInk ? 4 : 3;
     w.cinfo.in_color_space = grey ? JCS_GRAYSCALE : fourInk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&w.cinfo);
-    if (spec.colour == JpegColour::Ycck) {
+    if (layout.colour == JpegColour::Ycck) {
         jpeg_set_colorspace(&w.cinfo, JCS_YCCK);
     }
-    jpeg_set_quality(&w.cinfo, spec.quality, TRUE);
-    if (spec.progressive) {
+    jpeg_set_quality(&w.cinfo, layout.quality, TRUE);
+    if (layout.progressive) {
         jpeg_simple_progression(&w.cinfo);
     }
     jpeg_start_compress(&w.cinfo, TRUE);
     const int n = w.cinfo.input_components;
     while (w.cinfo.next_scanline < w.cinfo.image_height) {
         const int y = static_cast<int>(w.cinfo.next_scanline);
-        for (int x = 0; x < spec.width; ++x) {
-            spec.pixel(x, y, row + n * x);
+        for (int x = 0; x < layout.width; ++x) {
+            layout.pixel(x, y, row + n * x);
         }
         JSAMPROW r = row;
         jpeg_write_scanlines(&w.cinfo, &r, 1);
@@ -108,12 +108,12 @@ bool Decompress(JpegReadState& r, const std::vector<std::uint8_t>& file, JpegRea
 
 } // namespace
 
-std::vector<std::uint8_t> MakeJpeg(const JpegSpec& spec) {
+std::vector<std::uint8_t> MakeJpeg(const JpegLayout& layout) {
     auto w = std::make_unique<JpegWrite>();
     w->cinfo.err = jpeg_std_error(&w->err.pub);
     w->err.pub.error_exit = JpegFail;
-    std::vector<std::uint8_t> row(4 * static_cast<std::size_t>(spec.width));
-    const bool ok = Compress(*w, spec, row.data());
+    std::vector<std::uint8_t> row(4 * static_cast<std::size_t>(layout.width));
+    const bool ok = Compress(*w, layout, row.data());
     jpeg_destroy_compress(&w->cinfo);
     std::vector<std::uint8_t> file(w->out, w->out + (ok ? w->size : 0));
     std::free(w->out);
@@ -188,14 +188,14 @@ int ChannelsOf(int colourType) {
 }
 
 // Packs samples into a stored row: 1, 2, 4 bits MSB first, 8 bits, 16 bits big-endian.
-std::vector<png_byte> PackRow(const PngSpec& spec, int y) {
-    const int channels = ChannelsOf(spec.colourType);
-    const int d = spec.bitDepth;
-    std::vector<png_byte> row((static_cast<std::size_t>(spec.width) * channels * d + 7) / 8);
+std::vector<png_byte> PackRow(const PngLayout& layout, int y) {
+    const int channels = ChannelsOf(layout.colourType);
+    const int d = layout.bitDepth;
+    std::vector<png_byte> row((static_cast<std::size_t>(layout.width) * channels * d + 7) / 8);
     std::vector<std::uint16_t> px(static_cast<std::size_t>(channels));
     std::size_t bit = 0;
-    for (int x = 0; x < spec.width; ++x) {
-        spec.pixel(x, y, px.data());
+    for (int x = 0; x < layout.width; ++x) {
+        layout.pixel(x, y, px.data());
         for (int c = 0; c < channels; ++c, bit += d) {
             if (d == 16) {
                 row[bit / 8] = static_cast<png_byte>(px[c] >> 8);
@@ -208,33 +208,33 @@ std::vector<png_byte> PackRow(const PngSpec& spec, int y) {
     return row;
 }
 
-bool PngCompress(PngState& s, const PngSpec& spec, png_bytepp rows) {
+bool PngCompress(PngState& s, const PngLayout& layout, png_bytepp rows) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
     png_set_write_fn(s.png, &s, PngPut, PngFlush);
-    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(spec.width),
-                 static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(layout.width),
+                 static_cast<png_uint_32>(layout.height), layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
+    if (!layout.palette.empty()) {
         png_color colours[256];
-        for (std::size_t i = 0; i < spec.palette.size() && i < 256; ++i) {
-            colours[i] = {spec.palette[i].r, spec.palette[i].g, spec.palette[i].b};
+        for (std::size_t i = 0; i < layout.palette.size() && i < 256; ++i) {
+            colours[i] = {layout.palette[i].r, layout.palette[i].g, layout.palette[i].b};
         }
-        png_set_PLTE(s.png, s.info, colours, static_cast<int>(spec.palette.size()));
+        png_set_PLTE(s.png, s.info, colours, static_cast<int>(layout.palette.size()));
     }
     png_color_16 trns{};
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(s.png, s.info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.trnsGrey) {
-        trns.gray = *spec.trnsGrey;
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(s.png, s.info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    } else if (layout.trnsGrey) {
+        trns.gray = *layout.trnsGrey;
         png_set_tRNS(s.png, s.info, nullptr, 0, &trns);
-    } else if (spec.trnsRgb) {
-        trns.red = (*spec.trnsRgb)[0];
-        trns.green = (*spec.trnsRgb)[1];
-        trns.blue = (*spec.trnsRgb)[2];
+    } else if (layout.trnsRgb) {
+        trns.red = (*layout.trnsRgb)[0];
+        trns.green = (*layout.trnsRgb)[1];
+        trns.blue = (*layout.trnsRgb)[2];
         png_set_tRNS(s.png, s.info, nullptr, 0, &trns);
     }
     png_write_info(s.png, s.info);
@@ -259,11 +259,11 @@ bool PngDecompress(PngState& s, PngRead& out) {
 
 } // namespace
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
+std::vector<std::uint8_t> MakePng(const PngLayout& layout) {
     std::vector<std::vector<png_byte>> stored;
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y) {
-        stored.push_back(PackRow(spec, y));
+    for (int y = 0; y < layout.height; ++y) {
+        stored.push_back(PackRow(layout, y));
     }
     for (auto& r : stored) {
         rows.push_back(r.data());
@@ -273,7 +273,7 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
     s.out = &file;
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, PngFail, PngQuiet);
     s.info = png_create_info_struct(s.png);
-    const bool ok = PngCompress(s, spec, rows.data());
+    const bool ok = PngCompress(s, layout, rows.data());
     png_destroy_write_struct(&s.png, &s.info);
     if (!ok) {
         throw std::runtime_error(s.message);

@@ -15,7 +15,7 @@ namespace tonvik::testing {
 
 enum class JpegColour { Grey, Rgb, Cmyk, Ycck };
 
-struct JpegSpec {
+struct JpegLayout {
     int width = 8;
     int height = 8;
     JpegColour colour = JpegColour::Rgb;
@@ -26,7 +26,7 @@ struct JpegSpec {
     std::function<void(int x, int y, std::uint8_t* samples)> pixel;
 };
 
-std::vector<std::uint8_t> MakeJpeg(const JpegSpec& spec);
+std::vector<std::uint8_t> MakeJpeg(const JpegLayout& layout);
 
 struct JpegRead {
     int width = 0;
@@ -49,7 +49,7 @@ struct PngRgb {
     friend bool operator==(const PngRgb&, const PngRgb&) = default;
 };
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colourType = 2; // PNG_COLOR_TYPE_*
@@ -64,7 +64,7 @@ struct PngSpec {
     std::function<void(int x, int y, std::uint16_t* samples)> pixel;
 };
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+std::vector<std::uint8_t> MakePng(const PngLayout& layout);
 
 struct PngRead {
     int width = 0;
