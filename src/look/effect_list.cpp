@@ -103,7 +103,7 @@ bool TEffectListLook::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // Not the delegate's own filter: that one treats the box as an editor and eats its keys.
-    return QObject::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace tonvik::look
