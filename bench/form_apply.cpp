@@ -80,7 +80,8 @@ struct TBenchWindow {
     void Select(Operation op) {
         form->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(static_cast<int>(op));
     }
-    // Click "Zastosuj" (the same signal and handler as a mouse click) and paint the view with what it now shows.
+    // Click "Zastosuj" (the same signal and handler as a mouse click) and paint the view with what
+    // it now shows.
     void Apply() {
         form->findChild<QPushButton*>("Button2")->click();
         form->findChild<tonvik::ui::TPictureView*>("Image1")->repaint();

@@ -24,7 +24,8 @@ TBitmap Picture(int w, int h, PixelFormat pf) {
     if (HasPalette(pf)) {
         const unsigned count = 1U << BitsPerPixel(pf);
         for (unsigned i = 0; i < count; ++i) {
-            bmp.Palette().push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i * 11),
+            bmp.Palette().push_back({static_cast<std::uint8_t>(i * 37),
+                                     static_cast<std::uint8_t>(255 - i * 11),
                                      static_cast<std::uint8_t>(i * 90), 0});
         }
     }
@@ -39,8 +40,9 @@ TBitmap Picture(int w, int h, PixelFormat pf) {
 
 void Write(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 void Put16(Bytes& b, unsigned v) {
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
                                    PixelFormat::pf15bit, PixelFormat::pf16bit, PixelFormat::pf24bit,
                                    PixelFormat::pf32bit};
     for (PixelFormat pf : formats) {
-        const std::string bits = std::to_string(BitsPerPixel(pf)) + (pf == PixelFormat::pf15bit ? "a" : "");
+        const std::string bits =
+            std::to_string(BitsPerPixel(pf)) + (pf == PixelFormat::pf15bit ? "a" : "");
         const TBitmap pic = Picture(5, 3, pf);
         Write(out / "bmp" / ("bits" + bits + ".bmp"), EncodeBmp(pic));
         Write(out / "png" / ("bits" + bits + ".png"), EncodePng(pic, false));
@@ -144,13 +147,16 @@ int main(int argc, char** argv) {
     const TBitmap colour = Picture(9, 7, PixelFormat::pf24bit);
     Write(out / "jpeg" / "baseline.jpg", EncodeJpeg(colour, false));
     Write(out / "jpeg" / "progressive.jpg", EncodeJpeg(colour, true));
-    const Bytes icon = Icon({{16, IconDib(16)}, {32, EncodePng(Picture(32, 32, PixelFormat::pf32bit), false)}});
+    const Bytes icon =
+        Icon({{16, IconDib(16)}, {32, EncodePng(Picture(32, 32, PixelFormat::pf32bit), false)}});
     // The icon target takes the requested edge from the first byte.
     Write(out / "ico" / "two_entries.ico", Prefixed(1, icon));
     // The open target takes the extension from the first byte: .jpg .JPEG .png .bmp .ico .gif
     const std::pair<std::uint8_t, Bytes> opens[] = {
-        {0, EncodeJpeg(colour, true)}, {2, EncodePng(Picture(4, 4, PixelFormat::pf8bit), true)},
-        {3, Rle8()},                   {4, icon},
+        {0, EncodeJpeg(colour, true)},
+        {2, EncodePng(Picture(4, 4, PixelFormat::pf8bit), true)},
+        {3, Rle8()},
+        {4, icon},
         {5, {'G', 'I', 'F'}},
     };
     for (const auto& [ext, bytes] : opens) {

@@ -21,7 +21,9 @@ const char* const kUsage =
 
 namespace {
 
-[[noreturn]] void Usage(const std::string& why) { throw Exception(why + "\n" + kUsage); }
+[[noreturn]] void Usage(const std::string& why) {
+    throw Exception(why + "\n" + kUsage);
+}
 
 std::vector<std::string> SplitOn(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -98,7 +100,8 @@ document::SaveFormat FormatForOutput(const std::string& path) {
     if (ext == ".bmp") {
         return document::SaveFormat::Bmp;
     }
-    throw Exception("Cannot write \"" + path + "\": the name must end in .jpg, .jpeg, .png or .bmp");
+    throw Exception("Cannot write \"" + path +
+                    "\": the name must end in .jpg, .jpeg, .png or .bmp");
 }
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {

@@ -17,8 +17,8 @@ Document::LoadResult Document::LoadPicture(const std::function<std::string()>& i
         return LoadResult::Missing;
     }
     const std::string ext = LowerCase(ExtractFileExt(fileName_));
-    const bool known = ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png" ||
-                       ext == ".ico";
+    const bool known =
+        ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png" || ext == ".ico";
     if (known) {
         Decode(ext, iconSizeText);
     }

@@ -23,9 +23,13 @@ constexpr std::array<OperationInfo, kOperationCount> kOperations{{
 }};
 } // namespace
 
-const std::array<OperationInfo, kOperationCount>& Operations() { return kOperations; }
+const std::array<OperationInfo, kOperationCount>& Operations() {
+    return kOperations;
+}
 
-const OperationInfo& Info(Operation op) { return kOperations[static_cast<std::size_t>(op)]; }
+const OperationInfo& Info(Operation op) {
+    return kOperations[static_cast<std::size_t>(op)];
+}
 
 const OperationInfo* FindByBatchName(std::string_view name) {
     for (const OperationInfo& info : kOperations) {

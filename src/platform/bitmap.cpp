@@ -25,7 +25,9 @@ int BitsPerPixel(PixelFormat pf) {
     return 32;
 }
 
-bool HasPalette(PixelFormat pf) { return BitsPerPixel(pf) <= 8; }
+bool HasPalette(PixelFormat pf) {
+    return BitsPerPixel(pf) <= 8;
+}
 
 std::size_t RowBytes(int width, PixelFormat pf) {
     const std::size_t bits = static_cast<std::size_t>(width) * BitsPerPixel(pf);
@@ -77,7 +79,8 @@ void TBitmap::Assign(const TBitmap& src) {
     palette_ = src.palette_;
     Allocate(src.width_, src.height_, src.format_);
     if (src.height_ > 0) {
-        std::memcpy(buffer_.data(), src.buffer_.data(), stride_ * static_cast<std::size_t>(height_));
+        std::memcpy(buffer_.data(), src.buffer_.data(),
+                    stride_ * static_cast<std::size_t>(height_));
     }
 }
 
@@ -85,9 +88,7 @@ namespace {
 
 // Reads pixel x of a row of any format as blue, green, red, fourth byte.
 RGBQuad ReadPixel(const std::uint8_t* row, int x, PixelFormat pf, const std::vector<RGBQuad>& pal) {
-    auto fromPalette = [&](unsigned index) {
-        return index < pal.size() ? pal[index] : RGBQuad{};
-    };
+    auto fromPalette = [&](unsigned index) { return index < pal.size() ? pal[index] : RGBQuad{}; };
     switch (pf) {
     case PixelFormat::pf1bit:
         return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1U);
@@ -220,8 +221,7 @@ namespace {
 
 // One format's rows to B, G, R, 0, with the format fixed at compile time so the
 // per-pixel dispatch folds away.
-template <PixelFormat PF>
-void ExpandRows(const TBitmap& in, TBitmap& out) {
+template <PixelFormat PF> void ExpandRows(const TBitmap& in, TBitmap& out) {
     const std::vector<RGBQuad>& pal = in.Palette();
     for (int y = 0; y < in.Height(); ++y) {
         const std::uint8_t* row = in.ScanLine(y);
@@ -272,7 +272,8 @@ TColor TBitmap::GetPixel(int x, int y) const {
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
     std::uint8_t* row = ScanLine(y);
-    RGBQuad c{static_cast<std::uint8_t>(GetBValue(color)), static_cast<std::uint8_t>(GetGValue(color)),
+    RGBQuad c{static_cast<std::uint8_t>(GetBValue(color)),
+              static_cast<std::uint8_t>(GetGValue(color)),
               static_cast<std::uint8_t>(GetRValue(color)), 0};
     if (format_ == PixelFormat::pf32bit) {
         c.reserved = row[4 * x + 3];

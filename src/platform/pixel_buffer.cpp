@@ -17,10 +17,14 @@ namespace {
 constexpr std::size_t kMapThreshold = std::size_t{1} << 21; // 2 MiB
 constexpr std::size_t kAlign = 64;
 
-std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::size_t RoundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
 } // namespace
 
-PixelBuffer::~PixelBuffer() { Release(); }
+PixelBuffer::~PixelBuffer() {
+    Release();
+}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),

@@ -52,7 +52,8 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 // The same steps applied through the document directly, as the window applies them.
-TBitmap ApplyDirectly(const std::string& input, const std::vector<std::pair<Operation, FieldTexts>>& steps,
+TBitmap ApplyDirectly(const std::string& input,
+                      const std::vector<std::pair<Operation, FieldTexts>>& steps,
                       std::string* log = nullptr) {
     Document doc;
     doc.SetFileName(input);
@@ -79,17 +80,22 @@ struct BatchTest : ::testing::Test {
 TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
     const std::string output = dir.File("out.bmp");
     const Result r = RunTool({"--log", input, output, "brightness=20", "blur", "balance=10,0,-5",
-                          "turn-right", "resize=7x4", "negate"});
+                              "turn-right", "resize=7x4", "negate"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string log;
-    const TBitmap expected =
-        ApplyDirectly(input, {{Operation::Brightness, {"20"}}, {Operation::Blur, {}},
-                              {Operation::Balance, {"20", "10", "0", "-5"}}, {Operation::TurnRight, {}},
-                              {Operation::Resize, {"20", "7", "4"}}, {Operation::Negate, {}}},
-                      &log);
+    const TBitmap expected = ApplyDirectly(input,
+                                           {{Operation::Brightness, {"20"}},
+                                            {Operation::Blur, {}},
+                                            {Operation::Balance, {"20", "10", "0", "-5"}},
+                                            {Operation::TurnRight, {}},
+                                            {Operation::Resize, {"20", "7", "4"}},
+                                            {Operation::Negate, {}}},
+                                           &log);
     EXPECT_TRUE(tt::SamePixels(ReadBmp(output), expected));
     EXPECT_EQ(r.out, log);
-    EXPECT_EQ(r.out, "\nRozjaśnij 20\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\nRozmiar: 7 x 4\nNegatyw\n\n");
+    EXPECT_EQ(
+        r.out,
+        "\nRozjaśnij 20\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\nRozmiar: 7 x 4\nNegatyw\n\n");
 }
 
 TEST_F(BatchTest, BadCallsAreRefusedBeforeAnythingIsWritten) {
@@ -118,9 +124,10 @@ TEST_F(BatchTest, BadCallsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
-    const std::string report = "\r\nRozjaśnij -7\r\nWyostrzyj\r\nNegatyw\r\nKontrast 30\r\nNasycenie 40\r\n"
-                               "Relief\r\nSzarość\r\nRozmycie\r\nBalans 10 x 0 x -5\r\nObrót prawo\r\n"
-                               "Obrót lewo\r\nOdbicie pion\r\nOdbicie poziom\r\nRozmiar: 20 x 11\r\n\r\n";
+    const std::string report =
+        "\r\nRozjaśnij -7\r\nWyostrzyj\r\nNegatyw\r\nKontrast 30\r\nNasycenie 40\r\n"
+        "Relief\r\nSzarość\r\nRozmycie\r\nBalans 10 x 0 x -5\r\nObrót prawo\r\n"
+        "Obrót lewo\r\nOdbicie pion\r\nOdbicie poziom\r\nRozmiar: 20 x 11\r\n\r\n";
     WriteText(dir.File("recipe.txt"), report);
     const Result r = RunTool({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -132,9 +139,10 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
         for (const auto& step : document::ParseRecipe(report)) {
             doc.Apply(step.op, step.fields);
         }
-        EXPECT_EQ(doc.Log().Report(), "\nRozjaśnij -7\nWyostrzyj\nNegatyw\nKontrast 30\nNasycenie 40\n"
-                                      "Relief\nSzarość\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\n"
-                                      "Obrót lewo\nOdbicie pion\nOdbicie poziom\nRozmiar: 20 x 11\n\n");
+        EXPECT_EQ(doc.Log().Report(),
+                  "\nRozjaśnij -7\nWyostrzyj\nNegatyw\nKontrast 30\nNasycenie 40\n"
+                  "Relief\nSzarość\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\n"
+                  "Obrót lewo\nOdbicie pion\nOdbicie poziom\nRozmiar: 20 x 11\n\n");
         expected.Assign(doc.Work());
     }
     EXPECT_TRUE(tt::SamePixels(ReadBmp(dir.File("out.bmp")), expected));
@@ -153,18 +161,20 @@ TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
     tt::WriteBmpFile(dir.File("second.bmp"), tt::RandomPicture(3, 8, 2));
     WriteText(dir.File("broken.bmp"), "BM but not really");
     const std::string outDir = dir.File("out");
-    const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "bmp", input,
-                          dir.File("broken.bmp"), dir.File("second.bmp")});
+    const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format",
+                              "bmp", input, dir.File("broken.bmp"), dir.File("second.bmp")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("[2/3]"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("broken.bmp"), std::string::npos);
     EXPECT_NE(r.err.find("2 of 3"), std::string::npos);
-    EXPECT_TRUE(tt::SamePixels(ReadBmp(outDir + "/in.bmp"),
-                               ApplyDirectly(input, {{Operation::Negate, {}}, {Operation::TurnLeft, {}}})));
+    EXPECT_TRUE(
+        tt::SamePixels(ReadBmp(outDir + "/in.bmp"),
+                       ApplyDirectly(input, {{Operation::Negate, {}}, {Operation::TurnLeft, {}}})));
     EXPECT_EQ(ReadBmp(outDir + "/second.bmp").Width(), 8);
     EXPECT_FALSE(fs::exists(outDir + "/broken.bmp"));
 
-    const Result ok = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "png", input});
+    const Result ok = RunTool(
+        {"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format", "png", input});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(fs::exists(outDir + "/in.png"));
 }

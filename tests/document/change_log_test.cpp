@@ -41,9 +41,20 @@ TEST(ChangeLog, ReportIsTheLogFollowedByTwoLineFeeds) {
 }
 
 TEST(Operations, TableIsInListOrderWithUniqueNames) {
-    const char* listTexts[] = {"Rozjaśnij/Ściemnij", "Wyostrzyj", "Negatyw", "Kontrast", "Nasycenie",
-                               "Relief", "Szarość", "Rozmycie", "Balans", "Obrót Prawo",
-                               "Obrót Lewo", "Odbicie Pion", "Odbicie Poziom", "Ustaw Rozmiar"};
+    const char* listTexts[] = {"Rozjaśnij/Ściemnij",
+                               "Wyostrzyj",
+                               "Negatyw",
+                               "Kontrast",
+                               "Nasycenie",
+                               "Relief",
+                               "Szarość",
+                               "Rozmycie",
+                               "Balans",
+                               "Obrót Prawo",
+                               "Obrót Lewo",
+                               "Odbicie Pion",
+                               "Odbicie Poziom",
+                               "Ustaw Rozmiar"};
     for (int i = 0; i < kOperationCount; ++i) {
         const OperationInfo& info = Operations()[i];
         EXPECT_EQ(static_cast<int>(info.op), i);

@@ -1,7 +1,7 @@
 #include "document/document.h"
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -104,7 +104,8 @@ TEST(DocumentApply, BadFieldTextsChangeNothing) {
     for (Operation op : ops) {
         for (const char* text : bad) {
             FieldTexts f{text, text, "1", "1"};
-            EXPECT_THROW(d.doc.Apply(op, f), EConvertError) << Info(op).listText << " '" << text << "'";
+            EXPECT_THROW(d.doc.Apply(op, f), EConvertError)
+                << Info(op).listText << " '" << text << "'";
             EXPECT_TRUE(tt::SamePixels(d.doc.Work(), before));
             EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
         }

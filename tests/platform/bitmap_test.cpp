@@ -29,7 +29,8 @@ TEST(Bitmap, EveryFormatConvertsTo32BitsWithItsColours) {
                            PixelFormat::pf8bit, PixelFormat::pf4bit}) {
         TBitmap bmp;
         if (HasPalette(pf)) {
-            bmp.Palette() = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
+            bmp.Palette() = {
+                {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
         }
         bmp.Allocate(5, 2, pf);
         for (int x = 0; x < 5; ++x) {

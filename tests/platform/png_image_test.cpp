@@ -9,8 +9,8 @@
 
 using namespace tonvik;
 using tonvik::testing::MakePng;
-using tonvik::testing::PngRgb;
 using tonvik::testing::PngLayout;
+using tonvik::testing::PngRgb;
 using tonvik::testing::ReadPng;
 
 namespace {
@@ -105,7 +105,9 @@ std::vector<PngCase> Cases() {
         PngCase c;
         c.name = "grey_16";
         c.layout = Layout(PNG_COLOR_TYPE_GRAY, 16);
-        c.layout.pixel = [](int x, int y, std::uint16_t* s) { s[0] = (x * 9000 + y * 300) & 0xFFFF; };
+        c.layout.pixel = [](int x, int y, std::uint16_t* s) {
+            s[0] = (x * 9000 + y * 300) & 0xFFFF;
+        };
         c.format = PixelFormat::pf8bit;
         c.paletteSize = 256;
         c.expected = [](int x, int y) {

@@ -8,9 +8,17 @@ using namespace tonvik;
 
 TEST(StrToInt, AcceptsSignedDecimalsInRangeWithBlanksAround) {
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},          {"20", 20},   {"-20", -20},     {"+7", 7},   {"0640", 640},
-        {" 12", 12},       {"12 ", 12},  {"\t-3\t", -3},   {"-0", 0},
-        {"2147483647", 2147483647},      {"-2147483648", -2147483647 - 1},
+        {"0", 0},
+        {"20", 20},
+        {"-20", -20},
+        {"+7", 7},
+        {"0640", 640},
+        {" 12", 12},
+        {"12 ", 12},
+        {"\t-3\t", -3},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(StrToInt(text), value) << text;
@@ -18,15 +26,18 @@ TEST(StrToInt, AcceptsSignedDecimalsInRangeWithBlanksAround) {
 }
 
 TEST(StrToInt, RefusesEverythingElseNamingTheText) {
-    const char* cases[] = {"",     " ",    "abc",  "2.5",         "+",           "-",
-                           "1 2",  "0x10", "$10",  "2147483648",  "-2147483649", "１２",
-                           "12a",  "--1",  "99999999999999999999"};
+    const char* cases[] = {"",           " ",           "abc",
+                           "2.5",        "+",           "-",
+                           "1 2",        "0x10",        "$10",
+                           "2147483648", "-2147483649", "１２",
+                           "12a",        "--1",         "99999999999999999999"};
     for (const char* text : cases) {
         try {
             StrToInt(text);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
         }
     }
 }

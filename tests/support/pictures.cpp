@@ -27,7 +27,8 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
         (HasPalette(a.GetPixelFormat()) && a.Palette() != b.Palette())) {
         return false;
     }
-    const std::size_t used = (static_cast<std::size_t>(a.Width()) * BitsPerPixel(a.GetPixelFormat()) + 7) / 8;
+    const std::size_t used =
+        (static_cast<std::size_t>(a.Width()) * BitsPerPixel(a.GetPixelFormat()) + 7) / 8;
     for (int y = 0; y < a.Height(); ++y) {
         if (std::memcmp(a.ScanLine(y), b.ScanLine(y), used) != 0) {
             return false;
