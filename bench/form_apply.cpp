@@ -91,9 +91,14 @@ struct TBenchWindow {
     std::unique_ptr<tonvik::ui::TForm5> form;
 };
 
+// Made on first use and closed before the application object goes, as widgets must be.
+std::unique_ptr<TBenchWindow> benchWindow;
+
 TBenchWindow& Window() {
-    static TBenchWindow window;
-    return window;
+    if (!benchWindow) {
+        benchWindow = std::make_unique<TBenchWindow>();
+    }
+    return *benchWindow;
 }
 
 void BM_FormApply(benchmark::State& state) {
@@ -128,5 +133,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchWindow.reset();
     return 0;
 }
