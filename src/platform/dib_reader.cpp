@@ -269,10 +269,10 @@ void ExpandRows(const Header& h, const std::uint8_t* bits, std::size_t size, TBi
 // A few bytes of RLE codes can declare a picture of hundreds of megapixels (an early
 // end-of-bitmap leaves the rest blank). No encoder writes such files, and holding the
 // picture would cost seconds, so the declared size must be within reach of the data:
-// beyond a few megapixels, at most 8192 pixels per byte, which still admits rows of
+// beyond a megapixel, at most 8192 pixels per byte, which still admits rows of
 // that width written as a bare end-of-line.
 void CheckRleSize(const Header& h, std::size_t size, const char* kind) {
-    constexpr std::uint64_t kFreePixels = std::uint64_t{1} << 22;
+    constexpr std::uint64_t kFreePixels = std::uint64_t{1} << 20;
     constexpr std::uint64_t kPixelsPerByte = 8192;
     const std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * h.height;
     if (pixels > kFreePixels + kPixelsPerByte * size) {
