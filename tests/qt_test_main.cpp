@@ -4,8 +4,8 @@
 
 #include "support/temp_dir.h"
 
-// The look is tested offscreen, with a runtime folder of its own so that the windows it
-// creates never meet the single-instance lock of a running program.
+// The window and look tests run offscreen, with a runtime folder of their own so that the
+// single-instance locks they take never meet a running program or another test.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
