@@ -18,6 +18,7 @@
 
 using namespace tonvik;
 using namespace tonvik::effects;
+using tonvik::testing::Snap;
 using namespace tonvik::reference;
 using tonvik::testing::AvailableLevels;
 using tonvik::testing::LevelName;
@@ -35,22 +36,6 @@ TBitmap Picture(int width, int height, std::uint32_t seed = 1) {
         }
     }
     return bmp;
-}
-
-// Size, format and every byte, to compare a picture before and after.
-struct Snapshot {
-    int width, height;
-    PixelFormat format;
-    std::vector<std::uint8_t> bytes;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-Snapshot Snap(const TBitmap& bmp) {
-    Snapshot s{bmp.Width(), bmp.Height(), bmp.GetPixelFormat(), {}};
-    for (int y = 0; y < bmp.Height(); ++y) {
-        s.bytes.insert(s.bytes.end(), bmp.ScanLine(y), bmp.ScanLine(y) + bmp.Stride());
-    }
-    return s;
 }
 
 struct Move {

@@ -26,6 +26,7 @@ using tonvik::testing::LevelName;
 using tonvik::testing::RandomPicture;
 using tonvik::testing::SamePixels;
 using tonvik::testing::ScopedLevel;
+using tonvik::testing::Snap;
 
 namespace {
 
@@ -352,22 +353,6 @@ TEST(TonalEffects, EveryValueAtEverySmallAmountMatchesTheReference) {
                 "saturation " + where);
         }
     }
-}
-
-// Size, format and every byte.
-struct Snapshot {
-    int width, height;
-    PixelFormat format;
-    std::vector<std::uint8_t> bytes;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-Snapshot Snap(const TBitmap& bmp) {
-    Snapshot s{bmp.Width(), bmp.Height(), bmp.GetPixelFormat(), {}};
-    for (int y = 0; y < bmp.Height(); ++y) {
-        s.bytes.insert(s.bytes.end(), bmp.ScanLine(y), bmp.ScanLine(y) + bmp.Stride());
-    }
-    return s;
 }
 
 // A 24-bit picture as a decoder gives it.

@@ -37,6 +37,14 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
     return true;
 }
 
+Snapshot Snap(const TBitmap& bmp) {
+    Snapshot s{bmp.Width(), bmp.Height(), bmp.GetPixelFormat(), {}};
+    for (int y = 0; y < bmp.Height(); ++y) {
+        s.bytes.insert(s.bytes.end(), bmp.ScanLine(y), bmp.ScanLine(y) + bmp.Stride());
+    }
+    return s;
+}
+
 void WriteBmpFile(const std::string& path, const TBitmap& bmp) {
     WriteFileAtomically(path, EncodeBmp(bmp));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -12,6 +13,16 @@ TBitmap RandomPicture(int width, int height, std::uint32_t seed = 1);
 
 // True when both have the same size, format, palette and pixel bytes (row padding aside).
 bool SamePixels(const TBitmap& a, const TBitmap& b);
+
+// Size, format and every byte of the rows, padding included: to show that a picture did
+// not change at all.
+struct Snapshot {
+    int width, height;
+    PixelFormat format;
+    std::vector<std::uint8_t> bytes;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+Snapshot Snap(const TBitmap& bmp);
 
 // Writes the picture as a BMP file through the program's own writer.
 void WriteBmpFile(const std::string& path, const TBitmap& bmp);
