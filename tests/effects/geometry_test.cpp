@@ -15,10 +15,12 @@
 #include "kernel_levels.h"
 #include "platform/errors.h"
 #include "reference_geometry.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 using namespace tonvik::effects;
 using tonvik::testing::Snap;
+using tonvik::testing::Snapshot;
 using namespace tonvik::reference;
 using tonvik::testing::AvailableLevels;
 using tonvik::testing::LevelName;

@@ -27,6 +27,7 @@ using tonvik::testing::RandomPicture;
 using tonvik::testing::SamePixels;
 using tonvik::testing::ScopedLevel;
 using tonvik::testing::Snap;
+using tonvik::testing::Snapshot;
 
 namespace {
 
