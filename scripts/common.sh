@@ -8,6 +8,8 @@ configure() {
     local dir=$1
     shift
     if [ ! -f "$ROOT/$dir/build.ninja" ]; then
+        # A compiler cache, where the machine has one, makes rebuilds in fresh clones cheap.
+        command -v ccache >/dev/null && set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
         cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@"
     fi
 }
