@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "effects/filters_kernels.h"
-#include "effects/prefetch.h"
+#include "effects/scratch_result.h"
+#include "effects/streaming.h"
 
 namespace tonvik::effects {
 
@@ -64,14 +64,12 @@ void RunFilter(TBitmap& work, TBitmap& scratch, Widen widen, Row row) {
         RunFilter<T, kValues>(work, separate, widen, row);
         return;
     }
-    work.SetPixelFormat(PixelFormat::pf32bit);
     const int w = work.Width();
     const int h = work.Height();
-    scratch.Palette().clear();
-    scratch.Allocate(w, h, PixelFormat::pf32bit);
     constexpr int kStrip = static_cast<int>(4096 / (kValues * sizeof(T))) / 16 * 16;
     RowRing<T> ring(kStrip, kValues);
-    for (int x0 = 0; x0 < w; x0 += kStrip) {
+    PrepareResult(work, scratch, w, h);
+    for (int x0 = 0; h > 0 && x0 < w; x0 += kStrip) {
         const int x1 = std::min(x0 + kStrip, w);
         const int from = std::max(x0 - 1, 0);
         const int to = std::min(x1 + 1, w);
@@ -91,7 +89,7 @@ void RunFilter(TBitmap& work, TBitmap& scratch, Widen widen, Row row) {
                 work.ScanLine(y) + 4 * x0, scratch.ScanLine(y) + 4 * x0);
         }
     }
-    std::swap(work, scratch);
+    TakeResult(work, scratch);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "effects/simd_level.h"
-
 namespace tonvik::effects::detail {
 
 namespace {
@@ -83,16 +81,10 @@ const FilterKernels& BaselineFilterKernels() {
     return kernels;
 }
 
-const FilterKernels& ActiveFilterKernels() {
-    switch (ActiveSimdLevel()) {
-    case SimdLevel::Avx512:
-        return Avx512FilterKernels();
-    case SimdLevel::Avx2:
-        return Avx2FilterKernels();
-    case SimdLevel::Baseline:
-        break;
-    }
-    return BaselineFilterKernels();
+const LevelTable<FilterKernels>& FilterKernelsByLevel() {
+    static const LevelTable<FilterKernels> table(BaselineFilterKernels(),
+                                                 TONVIK_X86_KERNELS(&Avx2FilterKernels()), nullptr);
+    return table;
 }
 
 } // namespace tonvik::effects::detail

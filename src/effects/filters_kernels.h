@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "effects/simd_level.h"
+
 // The row loops of the fast filters. Source pixels are first widened: for blur and relief
 // into 16-bit values, 4 per pixel (B, G, R, fourth byte), for sharpen into doubles, 3 per
 // pixel (B, G, R). The caller gives each widened row a neighbour pixel on either side. A
@@ -22,10 +24,18 @@ struct FilterKernels {
                        const std::uint8_t* alpha, std::uint8_t* out);
 };
 
-const FilterKernels& ActiveFilterKernels();
+// The kernels of each level. There is no AVX-512 form: on the machines measured the
+// multiply-adds gained nothing from the wider registers.
+const LevelTable<FilterKernels>& FilterKernelsByLevel();
+
+inline const FilterKernels& ActiveFilterKernels() {
+    return FilterKernelsByLevel().Active();
+}
+
 const FilterKernels& BaselineFilterKernels();
+#ifdef TONVIK_X86_DISPATCH
 const FilterKernels& Avx2FilterKernels();
-const FilterKernels& Avx512FilterKernels();
+#endif
 
 // The sharpen weights: the nearest doubles to -0.2 and 1.8.
 constexpr double kSharpenSide = -0.2;

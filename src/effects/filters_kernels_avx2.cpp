@@ -1,7 +1,4 @@
 #include "effects/filters_kernels.h"
-#include "effects/simd_level.h"
-
-#ifdef TONVIK_X86_DISPATCH
 
 #include <immintrin.h>
 
@@ -148,13 +145,3 @@ const FilterKernels& Avx2FilterKernels() {
 }
 
 } // namespace tonvik::effects::detail
-
-#else
-
-namespace tonvik::effects::detail {
-const FilterKernels& Avx2FilterKernels() {
-    return BaselineFilterKernels();
-}
-} // namespace tonvik::effects::detail
-
-#endif

@@ -1,9 +1,11 @@
 #include <cstring>
 #include <string>
 
+#include "effects/column_progress.h"
 #include "effects/geometry.h"
-#include "effects/geometry_frame.h"
+#include "effects/geometry_kernels.h"
 #include "effects/geometry_sampling.h"
+#include "effects/scratch_result.h"
 #include "platform/errors.h"
 
 namespace tonvik::effects {
@@ -32,6 +34,7 @@ void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
     std::uint32_t* table = dst.Row(newHeight - 1);
     NearestSampler(width, newWidth).FillTable(table);
     const std::size_t rowBytes = std::size_t{4} * newWidth;
+    const auto sampleRow = detail::ActiveGeometryKernels().sampleRow;
     ColumnProgress report(progress, newWidth, std::int64_t{newWidth} * newHeight);
     for (int y = 0, lastSource = -1; y < newHeight; ++y) {
         const int source = rows.Source(y);
@@ -40,7 +43,7 @@ void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
         } else if (newWidth == width) {
             std::memcpy(dst.Row(y), src.Row(source), rowBytes);
         } else {
-            SampleRow(src.Row(source), table, dst.Row(y), newWidth);
+            sampleRow(src.Row(source), table, dst.Row(y), newWidth);
         }
         lastSource = source;
         report.Update(std::int64_t{newWidth} * (y + 1));

@@ -23,13 +23,4 @@ private:
     int to_;
 };
 
-// dst[i] = src[table[i]] for `count` pixels; dst may be the table itself.
-void SampleRow(const std::uint32_t* src, const std::uint32_t* table, std::uint32_t* dst, int count);
-
-namespace detail {
-// SampleRow with AVX2 gathers, for processors that have them.
-void SampleRowAvx2(const std::uint32_t* src, const std::uint32_t* table, std::uint32_t* dst,
-                   int count);
-} // namespace detail
-
 } // namespace tonvik::effects

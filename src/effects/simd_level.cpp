@@ -39,4 +39,16 @@ void LimitSimdLevel(SimdLevel cap) {
     g_cap.store(cap);
 }
 
+const char* SimdLevelName(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Avx512:
+        return "AVX-512";
+    case SimdLevel::Avx2:
+        return "AVX2";
+    case SimdLevel::Baseline:
+        break;
+    }
+    return "baseline";
+}
+
 } // namespace tonvik::effects

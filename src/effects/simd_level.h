@@ -1,13 +1,10 @@
 #pragma once
 
-// Which instruction set the effects' inner loops use. The fast kernels are compiled for
-// several levels in one binary and picked at run time from what the processor offers, so
-// the program runs on any x86-64 (and, with the plain loops, elsewhere). Every level gives
-// the same bits.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define TONVIK_X86_DISPATCH 1
-#endif
-
+// Which instruction set the effects' inner loops use. Each family of kernels (tonal,
+// filters, geometry) is compiled for several levels in one binary; the level is found
+// from the processor once and every family picks its kernels through a LevelTable, so the
+// program runs on any x86-64 (and, with the plain loops, elsewhere). Every level gives the
+// same bits.
 namespace tonvik::effects {
 
 enum class SimdLevel {
@@ -16,13 +13,49 @@ enum class SimdLevel {
     Avx512,   // AVX-512 F, BW, VL and VBMI
 };
 
-// The best level this processor supports, lowered by LimitSimdLevel.
-SimdLevel ActiveSimdLevel();
+constexpr SimdLevel kSimdLevels[] = {SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512};
+
+// "baseline", "AVX2", "AVX-512".
+const char* SimdLevelName(SimdLevel level);
 
 // The best level this processor supports.
 SimdLevel SupportedSimdLevel();
 
-// Caps the level used from now on (tests run every kernel the machine can run).
+// The best level this processor supports, lowered by LimitSimdLevel.
+SimdLevel ActiveSimdLevel();
+
+// Caps the level used from now on (tests and benchmarks run every level the machine has);
+// SimdLevel::Avx512 lifts the cap.
 void LimitSimdLevel(SimdLevel cap);
 
+// One family's kernels at every level. A level the build or the family lacks (nullptr)
+// uses the one below it.
+template <class Kernels> class LevelTable {
+public:
+    LevelTable(const Kernels& baseline, const Kernels* avx2, const Kernels* avx512)
+        : levels_{&baseline, avx2, avx512} {}
+
+    const Kernels& At(SimdLevel level) const {
+        for (int i = static_cast<int>(level); i > 0; --i) {
+            if (levels_[i] != nullptr) {
+                return *levels_[i];
+            }
+        }
+        return *levels_[0];
+    }
+
+    const Kernels& Active() const { return At(ActiveSimdLevel()); }
+
+private:
+    const Kernels* levels_[3];
+};
+
 } // namespace tonvik::effects
+
+// The build compiles the x86 kernels (files *_avx2.cpp, *_avx512.cpp) only where the
+// compiler has target attributes; TONVIK_X86_KERNELS(k) is k there and nullptr elsewhere.
+#ifdef TONVIK_X86_DISPATCH
+#define TONVIK_X86_KERNELS(kernels) (kernels)
+#else
+#define TONVIK_X86_KERNELS(kernels) nullptr
+#endif

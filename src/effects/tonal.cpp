@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "effects/prefetch.h"
+#include "effects/streaming.h"
 #include "effects/tonal_kernels.h"
 #include "effects/tonal_linear.h"
 #include "effects/tonal_tables.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "effects/simd_level.h"
 #include "effects/tonal_tables.h"
 
 namespace tonvik::effects::detail {
@@ -60,16 +59,11 @@ const TonalKernels& BaselineTonalKernels() {
     return kernels;
 }
 
-const TonalKernels& ActiveTonalKernels() {
-    switch (ActiveSimdLevel()) {
-    case SimdLevel::Avx512:
-        return Avx512TonalKernels();
-    case SimdLevel::Avx2:
-        return Avx2TonalKernels();
-    case SimdLevel::Baseline:
-        break;
-    }
-    return BaselineTonalKernels();
+const LevelTable<TonalKernels>& TonalKernelsByLevel() {
+    static const LevelTable<TonalKernels> table(BaselineTonalKernels(),
+                                                TONVIK_X86_KERNELS(&Avx2TonalKernels()),
+                                                TONVIK_X86_KERNELS(&Avx512TonalKernels()));
+    return table;
 }
 
 } // namespace tonvik::effects::detail

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/simd_level.h"
 #include "effects/tonal_linear.h"
 
 // The pixel loops of the tonal effects. Each works on `count` pixels of 4 bytes (B, G, R,
@@ -34,13 +35,18 @@ struct TonalKernels {
                      const LinearForm* form);
 };
 
-// The kernels for the active instruction-set level.
-const TonalKernels& ActiveTonalKernels();
+// The kernels of each level.
+const LevelTable<TonalKernels>& TonalKernelsByLevel();
 
-// Kernels of one level; those of a level the build lacks fall back to the level below.
+inline const TonalKernels& ActiveTonalKernels() {
+    return TonalKernelsByLevel().Active();
+}
+
 const TonalKernels& BaselineTonalKernels();
+#ifdef TONVIK_X86_DISPATCH
 const TonalKernels& Avx2TonalKernels();
 const TonalKernels& Avx512TonalKernels();
+#endif
 
 // A separate lookup per channel (no fast form needed: used only where the tables are not
 // a plain shift, which the exact arithmetic never produces).

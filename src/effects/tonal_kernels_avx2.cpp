@@ -1,7 +1,4 @@
-#include "effects/simd_level.h"
 #include "effects/tonal_kernels.h"
-
-#ifdef TONVIK_X86_DISPATCH
 
 #include <immintrin.h>
 
@@ -248,13 +245,3 @@ const TonalKernels& Avx2TonalKernels() {
 }
 
 } // namespace tonvik::effects::detail
-
-#else
-
-namespace tonvik::effects::detail {
-const TonalKernels& Avx2TonalKernels() {
-    return BaselineTonalKernels();
-}
-} // namespace tonvik::effects::detail
-
-#endif

@@ -1,7 +1,4 @@
-#include "effects/simd_level.h"
 #include "effects/tonal_kernels.h"
-
-#ifdef TONVIK_X86_DISPATCH
 
 // GCC 12's AVX-512 intrinsics begin their results from an undefined value, which its flow
 // analysis then reports as uninitialised.
@@ -50,13 +47,3 @@ const TonalKernels& Avx512TonalKernels() {
 }
 
 } // namespace tonvik::effects::detail
-
-#else
-
-namespace tonvik::effects::detail {
-const TonalKernels& Avx512TonalKernels() {
-    return BaselineTonalKernels();
-}
-} // namespace tonvik::effects::detail
-
-#endif

@@ -17,23 +17,24 @@
 
 using namespace tonvik;
 using namespace tonvik::effects;
-using tonvik::testing::AvailableLevels;
+using tonvik::testing::AtEveryLevel;
 using tonvik::testing::FirstDifference;
-using tonvik::testing::LevelName;
 using tonvik::testing::RandomPicture;
-using tonvik::testing::ScopedLevel;
 
 namespace {
+
+class Filters : public AtEveryLevel {};
+TONVIK_AT_EVERY_LEVEL(Filters);
 
 using Filter = void (*)(TBitmap&, TBitmap&);
 
 struct NamedFilter {
     const char* name;
     Filter run;
-    Kernel3x3 kernel;
+    reference::Kernel3x3 kernel;
 };
 
-const std::vector<NamedFilter>& Filters() {
+const std::vector<NamedFilter>& AllFilters() {
     static const std::vector<NamedFilter> filters = {
         {"sharpen", SharpenImage, reference::SharpenKernel()},
         {"relief", ReliefImage, reference::ReliefKernel()},
@@ -79,7 +80,7 @@ struct FilterCase {
     std::vector<std::vector<int>> out; // expected values; -1 where anything goes
 };
 
-TEST(Filters, Examples) {
+TEST_P(Filters, Examples) {
     auto lone = Flat(5, 5, 0);
     lone[2][2] = 255;
     auto loneBlur = Flat(5, 5, 0);
@@ -127,45 +128,38 @@ TEST(Filters, Examples) {
         {"sharpen of one pixel", SharpenImage, {{100}}, {{100}}},
         {"sharpen of one pixel of 9", SharpenImage, {{9}}, {{8}}},
     };
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const FilterCase& c : cases) {
-            TBitmap work = Grey(c.in);
-            const TBitmap before = Grey(c.in);
-            TBitmap scratch;
-            c.filter(work, scratch);
-            const std::string what = c.what + " (" + LevelName(level) + ")";
-            ASSERT_EQ(work.Width(), before.Width()) << what;
-            ASSERT_EQ(work.Height(), before.Height()) << what;
-            for (int y = 0; y < work.Height(); ++y) {
-                for (int x = 0; x < work.Width(); ++x) {
-                    const std::uint8_t* p = work.ScanLine(y) + 4 * x;
-                    const int want = c.out[y][x];
-                    if (want >= 0) {
-                        for (int ch = 0; ch < 3; ++ch) {
-                            EXPECT_EQ(p[ch], want) << what << " at " << x << ", " << y;
-                        }
+    for (const FilterCase& c : cases) {
+        TBitmap work = Grey(c.in);
+        const TBitmap before = Grey(c.in);
+        TBitmap scratch;
+        c.filter(work, scratch);
+        const std::string& what = c.what;
+        ASSERT_EQ(work.Width(), before.Width()) << what;
+        ASSERT_EQ(work.Height(), before.Height()) << what;
+        for (int y = 0; y < work.Height(); ++y) {
+            for (int x = 0; x < work.Width(); ++x) {
+                const std::uint8_t* p = work.ScanLine(y) + 4 * x;
+                const int want = c.out[y][x];
+                if (want >= 0) {
+                    for (int ch = 0; ch < 3; ++ch) {
+                        EXPECT_EQ(p[ch], want) << what << " at " << x << ", " << y;
                     }
-                    EXPECT_EQ(p[3], before.ScanLine(y)[4 * x + 3]) << what << ": fourth byte";
                 }
+                EXPECT_EQ(p[3], before.ScanLine(y)[4 * x + 3]) << what << ": fourth byte";
             }
         }
     }
 }
 
-TEST(Filters, SharpenOnFlatAreasLosesALevelWhereTheSumFallsShort) {
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (auto [from, to] : std::vector<std::pair<int, int>>{
-                 {0, 0}, {100, 100}, {255, 255}, {9, 8}, {18, 17}, {36, 35}, {41, 40}}) {
-            TBitmap work = Grey(Flat(11, 3, from));
-            TBitmap scratch;
-            SharpenImage(work, scratch);
-            for (int y = 0; y < 3; ++y) {
-                for (int x = 0; x < 11; ++x) {
-                    EXPECT_EQ(work.ScanLine(y)[4 * x], to)
-                        << from << " (" << LevelName(level) << ")";
-                }
+TEST_P(Filters, SharpenOnFlatAreasLosesALevelWhereTheSumFallsShort) {
+    for (auto [from, to] : std::vector<std::pair<int, int>>{
+             {0, 0}, {100, 100}, {255, 255}, {9, 8}, {18, 17}, {36, 35}, {41, 40}}) {
+        TBitmap work = Grey(Flat(11, 3, from));
+        TBitmap scratch;
+        SharpenImage(work, scratch);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 11; ++x) {
+                EXPECT_EQ(work.ScanLine(y)[4 * x], to) << from;
             }
         }
     }
@@ -183,18 +177,14 @@ void ExpectFilterLikeReference(const NamedFilter& f, const TBitmap& original,
     EXPECT_TRUE(diff.empty()) << f.name << " on " << where << ": " << diff;
 }
 
-TEST(Filters, EverySmallSizeMatchesTheReference) {
+TEST_P(Filters, EverySmallSizeMatchesTheReference) {
     std::uint32_t seed = 1;
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (int h = 1; h <= 6; ++h) {
-            for (int w = 1; w <= 19; ++w) {
-                const TBitmap original = RandomPicture(w, h, seed++);
-                for (const NamedFilter& f : Filters()) {
-                    ExpectFilterLikeReference(f, original,
-                                              std::to_string(w) + " x " + std::to_string(h) + " (" +
-                                                  LevelName(level) + ")");
-                }
+    for (int h = 1; h <= 6; ++h) {
+        for (int w = 1; w <= 19; ++w) {
+            const TBitmap original = RandomPicture(w, h, seed++);
+            for (const NamedFilter& f : AllFilters()) {
+                ExpectFilterLikeReference(f, original,
+                                          std::to_string(w) + " x " + std::to_string(h));
             }
         }
     }
@@ -216,134 +206,40 @@ TBitmap SmoothPicture(int w, int h, std::uint32_t seed) {
     return bmp;
 }
 
-TEST(Filters, LargerPicturesMatchTheReference) {
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        const std::string name = LevelName(level);
-        for (const NamedFilter& f : Filters()) {
-            ExpectFilterLikeReference(f, RandomPicture(203, 41, 11), "random 203 x 41, " + name);
-            ExpectFilterLikeReference(f, SmoothPicture(300, 40, 12), "smooth 300 x 40, " + name);
-        }
+TEST_P(Filters, LargerPicturesMatchTheReference) {
+    for (const NamedFilter& f : AllFilters()) {
+        ExpectFilterLikeReference(f, RandomPicture(203, 41, 11), "random 203 x 41");
+        ExpectFilterLikeReference(f, SmoothPicture(300, 40, 12), "smooth 300 x 40");
     }
 }
 
-TEST(Filters, WidePicturesMatchTheReferenceAcrossTheColumnStrips) {
+TEST_P(Filters, WidePicturesMatchTheReferenceAcrossTheColumnStrips) {
     // The filters work through a picture in strips of a few hundred columns.
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const NamedFilter& f : Filters()) {
-            ExpectFilterLikeReference(f, RandomPicture(1157, 4, 21),
-                                      std::string("1157 x 4 (") + LevelName(level) + ")");
-        }
+    for (const NamedFilter& f : AllFilters()) {
+        ExpectFilterLikeReference(f, RandomPicture(1157, 4, 21), "1157 x 4");
     }
 }
 
-TEST(Filters, SharpenMatchesTheReferenceOnEveryFlatAndNearlyFlatNeighbourhood) {
+TEST_P(Filters, SharpenMatchesTheReferenceOnEveryFlatAndNearlyFlatNeighbourhood) {
     // For each centre value, the 81 ways of its four neighbours to lie one below, at or one
     // above it, side by side in a 3-row picture: case n has its centre in column 3n + 1, so
     // no two cases share a neighbour.
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (int c = 0; c < 256; ++c) {
-            auto rows = Flat(3 * 81, 3, c);
-            for (int n = 0; n < 81; ++n) {
-                const int x = 3 * n + 1;
-                const int d[4] = {n % 3 - 1, n / 3 % 3 - 1, n / 9 % 3 - 1, n / 27 % 3 - 1};
-                rows[1][x - 1] = std::clamp(c + d[0], 0, 255);
-                rows[0][x] = std::clamp(c + d[1], 0, 255);
-                rows[2][x] = std::clamp(c + d[2], 0, 255);
-                rows[1][x + 1] = std::clamp(c + d[3], 0, 255);
-            }
-            ExpectFilterLikeReference(Filters()[0], Grey(rows),
-                                      "centre " + std::to_string(c) + " (" + LevelName(level) +
-                                          ")");
+    for (int c = 0; c < 256; ++c) {
+        auto rows = Flat(3 * 81, 3, c);
+        for (int n = 0; n < 81; ++n) {
+            const int x = 3 * n + 1;
+            const int d[4] = {n % 3 - 1, n / 3 % 3 - 1, n / 9 % 3 - 1, n / 27 % 3 - 1};
+            rows[1][x - 1] = std::clamp(c + d[0], 0, 255);
+            rows[0][x] = std::clamp(c + d[1], 0, 255);
+            rows[2][x] = std::clamp(c + d[2], 0, 255);
+            rows[1][x + 1] = std::clamp(c + d[3], 0, 255);
         }
+        ExpectFilterLikeReference(AllFilters()[0], Grey(rows), "centre " + std::to_string(c));
     }
 }
 
-Kernel3x3 RandomKernel(std::mt19937& rng, int kind) {
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    Kernel3x3 k{};
-    for (auto& column : k.w) {
-        for (double& w : column) {
-            switch (kind) {
-            case 0: // small whole numbers
-                w = static_cast<int>(rng() % 7) - 3;
-                break;
-            case 1: // arbitrary doubles
-                w = unit(rng) * 3.0;
-                break;
-            default: // decimal tenths, as a user would type them
-                w = (static_cast<int>(rng() % 41) - 20) / 10.0;
-                break;
-            }
-        }
-    }
-    if (kind == 0 && rng() % 2 == 0) {
-        k.w[1][1] -= k.w[0][0] + k.w[0][1] + k.w[0][2] + k.w[1][0] + k.w[1][1] + k.w[1][2] +
-                     k.w[2][0] + k.w[2][1] + k.w[2][2]; // weights summing to 0: no division
-    }
-    return k;
-}
-
-TEST(Filters, ConvolveMatchesTheReferenceWithAnyKernel) {
-    std::mt19937 rng(2024);
-    for (int round = 0; round < 60; ++round) {
-        const Kernel3x3 kernel = RandomKernel(rng, round % 3);
-        const int w = 1 + static_cast<int>(rng() % 9);
-        const int h = 1 + static_cast<int>(rng() % 6);
-        TBitmap source = RandomPicture(w, h, round);
-        TBitmap want;
-        reference::Convolve(source, want, kernel);
-        TBitmap target;
-        target.Assign(source);
-        Convolve3x3(source, target, kernel);
-        const std::string diff = FirstDifference(target, want);
-        EXPECT_TRUE(diff.empty()) << "round " << round << ": " << diff;
-    }
-}
-
-TEST(Filters, ConvolveWithTheFilterKernelsMatchesTheFilters) {
-    const TBitmap original = SmoothPicture(29, 7, 3);
-    for (const NamedFilter& f : Filters()) {
-        TBitmap source;
-        source.Assign(original);
-        TBitmap target;
-        target.Assign(original);
-        Convolve3x3(source, target, f.kernel);
-        TBitmap work;
-        work.Assign(original);
-        TBitmap scratch;
-        f.run(work, scratch);
-        EXPECT_TRUE(FirstDifference(target, work).empty()) << f.name;
-    }
-}
-
-TEST(Filters, ConvolveReadsThePictureAsItWasWhenSourceAndTargetAreOne) {
-    TBitmap picture = RandomPicture(6, 5, 9);
-    TBitmap want;
-    reference::Convolve(picture, want, reference::BlurKernel());
-    Convolve3x3(picture, picture, reference::BlurKernel());
-    EXPECT_TRUE(FirstDifference(picture, want).empty());
-}
-
-TEST(Filters, ConvolveRefusesATargetSmallerThanTheSource) {
-    TBitmap source = RandomPicture(6, 5, 9);
-    TBitmap target = RandomPicture(5, 5, 9);
-    EXPECT_THROW(Convolve3x3(source, target, reference::BlurKernel()), Exception);
-}
-
-TEST(Filters, ConvolveRefusesAKernelThatGivesNoNumber) {
-    TBitmap source = RandomPicture(3, 2, 9);
-    TBitmap target;
-    target.Assign(source);
-    Kernel3x3 kernel = reference::BlurKernel();
-    kernel.w[0][0] = std::nan("");
-    EXPECT_THROW(Convolve3x3(source, target, kernel), EInvalidOp);
-}
-
-TEST(Filters, WorkAndScratchOfAnySizeAndFormat) {
-    for (const NamedFilter& f : Filters()) {
+TEST_P(Filters, WorkAndScratchOfAnySizeAndFormat) {
+    for (const NamedFilter& f : AllFilters()) {
         TBitmap original = RandomPicture(23, 4, 5);
         original.SetPixelFormat(PixelFormat::pf24bit);
         TBitmap want;
@@ -359,9 +255,12 @@ TEST(Filters, WorkAndScratchOfAnySizeAndFormat) {
         reference::Convolve(want, twice, f.kernel);
         EXPECT_TRUE(FirstDifference(work, twice).empty()) << f.name << " a second time";
 
-        TBitmap empty;
-        EXPECT_NO_THROW(f.run(empty, scratch)) << f.name;
-        EXPECT_TRUE(empty.Empty());
+        for (auto [w, h] : {std::pair{0, 0}, {5, 0}, {0, 5}}) {
+            TBitmap empty;
+            empty.Allocate(w, h, PixelFormat::pf24bit);
+            EXPECT_NO_THROW(f.run(empty, scratch)) << f.name << " " << w << " x " << h;
+            EXPECT_TRUE(empty.Empty());
+        }
     }
 }
 

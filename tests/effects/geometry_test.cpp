@@ -22,11 +22,15 @@ using namespace tonvik::effects;
 using tonvik::testing::Snap;
 using tonvik::testing::Snapshot;
 using namespace tonvik::reference;
-using tonvik::testing::AvailableLevels;
-using tonvik::testing::LevelName;
-using tonvik::testing::ScopedLevel;
+using tonvik::testing::AtEveryLevel;
 
 namespace {
+
+class Geometry : public AtEveryLevel {};
+TONVIK_AT_EVERY_LEVEL(Geometry);
+
+class Resize : public AtEveryLevel {};
+TONVIK_AT_EVERY_LEVEL(Resize);
 
 // Every pixel different, the fourth byte included.
 TBitmap Picture(int width, int height, std::uint32_t seed = 1) {
@@ -101,7 +105,7 @@ std::string Render(const TBitmap& bmp) {
 
 } // namespace
 
-TEST(Geometry, WorkedExampleOfTheFourMoves) {
+TEST_P(Geometry, WorkedExampleOfTheFourMoves) {
     const std::string expected[] = {"d a / e b / f c", "c f / b e / a d", "d e f / a b c",
                                     "c b a / f e d"};
     for (std::size_t i = 0; i < std::size(kMoves); ++i) {
@@ -111,7 +115,7 @@ TEST(Geometry, WorkedExampleOfTheFourMoves) {
     }
 }
 
-TEST(Geometry, MovesMatchTheReferenceAtEverySmallAndRaggedSize) {
+TEST_P(Geometry, MovesMatchTheReferenceAtEverySmallAndRaggedSize) {
     TBitmap scratch; // kept across sizes, as the window keeps it
     for (const Move& move : kMoves) {
         for (auto [w, h] : SweepSizes()) {
@@ -123,7 +127,7 @@ TEST(Geometry, MovesMatchTheReferenceAtEverySmallAndRaggedSize) {
     }
 }
 
-TEST(Geometry, MovesUndoEachOther) {
+TEST_P(Geometry, MovesUndoEachOther) {
     const std::vector<std::vector<int>> roundTrips = {{0, 1}, {1, 0}, {0, 0, 0, 0}, {1, 1, 1, 1},
                                                       {2, 2}, {3, 3}, {2, 3, 0, 0}};
     TBitmap scratch;
@@ -141,7 +145,7 @@ TEST(Geometry, MovesUndoEachOther) {
     }
 }
 
-TEST(Geometry, PicturesOfOtherDepthsBecome32BitsWithTheirColours) {
+TEST_P(Geometry, PicturesOfOtherDepthsBecome32BitsWithTheirColours) {
     TBitmap deep = Picture(5, 3);
     TBitmap shallow;
     shallow.Assign(deep);
@@ -162,7 +166,7 @@ TEST(Geometry, PicturesOfOtherDepthsBecome32BitsWithTheirColours) {
     EXPECT_EQ(Snap(a), Snap(deep)) << "resize to the same size";
 }
 
-TEST(Geometry, MovesOfAnEmptyPictureDoNothingAndReportTheEnd) {
+TEST_P(Geometry, MovesOfAnEmptyPictureDoNothingAndReportTheEnd) {
     for (const Move& move : kMoves) {
         for (auto [w, h] : {std::pair{0, 0}, {5, 0}, {0, 5}}) {
             TBitmap work, scratch = Picture(3, 3);
@@ -175,7 +179,7 @@ TEST(Geometry, MovesOfAnEmptyPictureDoNothingAndReportTheEnd) {
     }
 }
 
-TEST(Resize, SamplesTheColumnsAndRowsOfTheSingleRatio) {
+TEST_P(Resize, SamplesTheColumnsAndRowsOfTheSingleRatio) {
     struct Case {
         int from, to;
         std::vector<int> sources;
@@ -206,7 +210,7 @@ TEST(Resize, SamplesTheColumnsAndRowsOfTheSingleRatio) {
     }
 }
 
-TEST(Resize, HalvingKeepsEvenColumnsAndRowsAndEachAxisStandsAlone) {
+TEST_P(Resize, HalvingKeepsEvenColumnsAndRowsAndEachAxisStandsAlone) {
     struct Case {
         int w, h, newW, newH, xStep, yStep;
     };
@@ -226,50 +230,42 @@ TEST(Resize, HalvingKeepsEvenColumnsAndRowsAndEachAxisStandsAlone) {
     }
 }
 
-TEST(Resize, MatchesTheReferenceAtEverySmallSizeAndLevel) {
+TEST_P(Resize, MatchesTheReferenceAtEverySmallSize) {
     TBitmap scratch;
-    for (SimdLevel level : AvailableLevels()) {
-        const ScopedLevel scoped(level);
-        for (int w = 1; w <= 6; ++w) {
-            for (int h = 1; h <= 6; ++h) {
-                const TBitmap original = Picture(w, h);
-                for (int nw = 1; nw <= 10; ++nw) {
-                    for (int nh = 1; nh <= 10; ++nh) {
-                        TBitmap work;
-                        work.Assign(original);
-                        ResizeImage(work, scratch, nw, nh);
-                        ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
-                            << w << " x " << h << " -> " << nw << " x " << nh << ", "
-                            << LevelName(level);
-                    }
+    for (int w = 1; w <= 6; ++w) {
+        for (int h = 1; h <= 6; ++h) {
+            const TBitmap original = Picture(w, h);
+            for (int nw = 1; nw <= 10; ++nw) {
+                for (int nh = 1; nh <= 10; ++nh) {
+                    TBitmap work;
+                    work.Assign(original);
+                    ResizeImage(work, scratch, nw, nh);
+                    ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
+                        << w << " x " << h << " -> " << nw << " x " << nh;
                 }
             }
         }
     }
 }
 
-TEST(Resize, MatchesTheReferenceAtRandomSizesUpAndDown) {
+TEST_P(Resize, MatchesTheReferenceAtRandomSizesUpAndDown) {
     std::mt19937 rng(20240521);
     std::uniform_int_distribution<int> source(1, 90), target(1, 240);
     TBitmap scratch;
     for (int i = 0; i < 300; ++i) {
         const int w = source(rng), h = source(rng), nw = target(rng), nh = target(rng);
         const TBitmap original = Picture(w, h, static_cast<std::uint32_t>(i));
-        const TBitmap expected = ReferenceResize(original, nw, nh);
-        for (SimdLevel level : AvailableLevels()) {
-            const ScopedLevel scoped(level);
-            TBitmap work;
-            work.Assign(original);
-            ResizeImage(work, scratch, nw, nh);
-            ASSERT_EQ(Snap(work), Snap(expected))
-                << w << " x " << h << " -> " << nw << " x " << nh << ", " << LevelName(level);
-        }
+        TBitmap work;
+        work.Assign(original);
+        ResizeImage(work, scratch, nw, nh);
+        ASSERT_EQ(Snap(work), Snap(ReferenceResize(original, nw, nh)))
+            << w << " x " << h << " -> " << nw << " x " << nh;
     }
 }
 
 // Past 2^24 new pixels the single-precision ratio can be rounded up far enough that the
 // last new pixels would be sampled from one past the source; they take the last pixel.
-TEST(Resize, RatioRoundedUpNeverSamplesPastTheSource) {
+TEST_P(Resize, RatioRoundedUpNeverSamplesPastTheSource) {
     const int from = 1, to = 54578091;
     ASSERT_GE(ReferenceSource(to - 1, from, to), from) << "not a case where the ratio overshoots";
     const NearestSampler sampler(from, to);
@@ -277,7 +273,7 @@ TEST(Resize, RatioRoundedUpNeverSamplesPastTheSource) {
     EXPECT_EQ(sampler.Source(to / 2), 0);
 }
 
-TEST(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
+TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
     struct Case {
         bool picture;
         int w, h;
@@ -310,7 +306,7 @@ TEST(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
     EXPECT_THROW(ResizeImage(work, scratch, 100000, 100000), EOutOfResources);
 }
 
-TEST(Geometry, ProgressRisesNowAndThenAndEndsAtTheTotal) {
+TEST_P(Geometry, ProgressRisesNowAndThenAndEndsAtTheTotal) {
     struct Run {
         const char* name;
         std::function<void(TBitmap&, TBitmap&, const ProgressFn&)> run;

@@ -1,47 +1,59 @@
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <string>
-#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "effects/simd_level.h"
 #include "platform/bitmap.h"
 
 // Runs the effects at every instruction-set level this machine offers, and describes where
 // two pictures first differ.
-namespace tonvik::testing {
+namespace tonvik::effects {
 
-inline std::vector<effects::SimdLevel> AvailableLevels() {
-    std::vector<effects::SimdLevel> levels{effects::SimdLevel::Baseline};
-    if (effects::SupportedSimdLevel() >= effects::SimdLevel::Avx2) {
-        levels.push_back(effects::SimdLevel::Avx2);
-    }
-    if (effects::SupportedSimdLevel() >= effects::SimdLevel::Avx512) {
-        levels.push_back(effects::SimdLevel::Avx512);
-    }
-    return levels;
+// How gtest shows a level in its messages.
+inline void PrintTo(SimdLevel level, std::ostream* out) {
+    *out << SimdLevelName(level);
 }
 
-inline const char* LevelName(effects::SimdLevel level) {
-    switch (level) {
+} // namespace tonvik::effects
+
+namespace tonvik::testing {
+
+// A test fixture run once per instruction-set level: each test of a suite declared with
+// TEST_P runs at Baseline, Avx2 and Avx512, with the effects capped at that level, and a
+// level this processor lacks is reported as skipped by name. Declare the suite with `class Suite :
+// public AtEveryLevel {};` and TONVIK_AT_EVERY_LEVEL(Suite).
+class AtEveryLevel : public ::testing::TestWithParam<effects::SimdLevel> {
+protected:
+    void SetUp() override {
+        if (GetParam() > effects::SupportedSimdLevel()) {
+            GTEST_SKIP() << effects::SimdLevelName(GetParam())
+                         << " is not available on this processor";
+        }
+        effects::LimitSimdLevel(GetParam());
+    }
+    void TearDown() override { effects::LimitSimdLevel(effects::SimdLevel::Avx512); }
+
+    // The level of this run.
+    static effects::SimdLevel Level() { return GetParam(); }
+    // Whether this run is at the best level the processor has.
+    static bool AtBestLevel() { return GetParam() == effects::SupportedSimdLevel(); }
+};
+
+inline std::string LevelParamName(const ::testing::TestParamInfo<effects::SimdLevel>& info) {
+    switch (info.param) {
     case effects::SimdLevel::Avx512:
-        return "AVX-512";
+        return "Avx512";
     case effects::SimdLevel::Avx2:
-        return "AVX2";
+        return "Avx2";
     case effects::SimdLevel::Baseline:
         break;
     }
-    return "baseline";
+    return "Baseline";
 }
-
-// Caps the level for one scope.
-class ScopedLevel {
-public:
-    explicit ScopedLevel(effects::SimdLevel level) { effects::LimitSimdLevel(level); }
-    ~ScopedLevel() { effects::LimitSimdLevel(effects::SimdLevel::Avx512); }
-    ScopedLevel(const ScopedLevel&) = delete;
-    ScopedLevel& operator=(const ScopedLevel&) = delete;
-};
 
 // Empty when both pictures hold the same size, format and bytes; otherwise where they first
 // differ.
@@ -65,3 +77,7 @@ inline std::string FirstDifference(const TBitmap& got, const TBitmap& want) {
 }
 
 } // namespace tonvik::testing
+
+#define TONVIK_AT_EVERY_LEVEL(Suite)                                                               \
+    INSTANTIATE_TEST_SUITE_P(Simd, Suite, ::testing::ValuesIn(tonvik::effects::kSimdLevels),       \
+                             tonvik::testing::LevelParamName)

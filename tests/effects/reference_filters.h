@@ -2,25 +2,30 @@
 
 #include <cstdint>
 
-#include "effects/filters.h"
+#include "platform/bitmap.h"
 
-// The 3 x 3 convolution written straight from its rules, to check the engine and the fast
-// filters against: sums in extended precision held as double after every step, in the
-// order i (horizontal) outer, j (vertical) inner; division by the sum of the weights unless
-// it is 0; limited as a floating value, then truncated; borders repeat the nearest pixel.
+// The 3 x 3 convolution written straight from its rules, to check the fast filters against: sums in
+// extended precision held as double after every step, in the order i (horizontal) outer, j
+// (vertical) inner; division by the sum of the weights unless it is 0; limited as a floating value,
+// then truncated; borders repeat the nearest pixel.
 namespace tonvik::reference {
 
-inline effects::Kernel3x3 SharpenKernel() {
-    effects::Kernel3x3 k{};
+// w[i][j] weighs the pixel in column x + i - 1 of row y + j - 1.
+struct Kernel3x3 {
+    double w[3][3];
+};
+
+inline Kernel3x3 SharpenKernel() {
+    Kernel3x3 k{};
     k.w[1][1] = 1.8;
     k.w[0][1] = k.w[2][1] = k.w[1][0] = k.w[1][2] = -0.2;
     return k;
 }
 
-inline effects::Kernel3x3 ReliefKernel() {
+inline Kernel3x3 ReliefKernel() {
     // Laid out as the picture: rows above, same, below; w[i][j] is column i, row j.
     const double picture[3][3] = {{1, 1, 0}, {1, 1, -1}, {0, -1, -1}};
-    effects::Kernel3x3 k{};
+    Kernel3x3 k{};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             k.w[i][j] = picture[j][i];
@@ -29,8 +34,8 @@ inline effects::Kernel3x3 ReliefKernel() {
     return k;
 }
 
-inline effects::Kernel3x3 BlurKernel() {
-    effects::Kernel3x3 k{};
+inline Kernel3x3 BlurKernel() {
+    Kernel3x3 k{};
     for (auto& column : k.w) {
         for (double& w : column) {
             w = 1.0;
@@ -40,7 +45,7 @@ inline effects::Kernel3x3 BlurKernel() {
 }
 
 // The result of the kernel over `in` (brought to pf32bit); the fourth byte is the input's.
-inline void Convolve(const TBitmap& in, TBitmap& out, const effects::Kernel3x3& k) {
+inline void Convolve(const TBitmap& in, TBitmap& out, const Kernel3x3& k) {
     TBitmap src;
     src.Assign(in);
     src.SetPixelFormat(PixelFormat::pf32bit);

@@ -20,16 +20,20 @@
 
 using namespace tonvik;
 using namespace tonvik::effects;
-using tonvik::testing::AvailableLevels;
+using tonvik::testing::AtEveryLevel;
 using tonvik::testing::FirstDifference;
-using tonvik::testing::LevelName;
 using tonvik::testing::RandomPicture;
 using tonvik::testing::SamePixels;
-using tonvik::testing::ScopedLevel;
 using tonvik::testing::Snap;
 using tonvik::testing::Snapshot;
 
 namespace {
+
+class TonalEffects : public AtEveryLevel {};
+TONVIK_AT_EVERY_LEVEL(TonalEffects);
+
+class TonalKernelLevels : public AtEveryLevel {};
+TONVIK_AT_EVERY_LEVEL(TonalKernelLevels);
 
 using Op = std::function<void(TBitmap&)>;
 
@@ -79,7 +83,7 @@ Op Saturation(int a) {
     return [a](TBitmap& b) { AdjustSaturation(b, a); };
 }
 
-TEST(TonalEffects, ChannelExamples) {
+TEST_P(TonalEffects, ChannelExamples) {
     const std::vector<ChannelCase> cases = {
         {"brightness 20", Brightness(20), {{0, 51}, {200, 251}, {255, 255}}},
         {"brightness 10", Brightness(10), {{0, 25}, {100, 125}}},
@@ -124,18 +128,15 @@ TEST(TonalEffects, ChannelExamples) {
         {"contrast 0", Contrast(0), {{0, 0}, {77, 77}, {255, 255}}},
         {"negative", [](TBitmap& b) { NegateImage(b); }, {{0, 255}, {255, 0}, {100, 155}}},
     };
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const ChannelCase& c : cases) {
-            std::vector<Rgb> in, want;
-            for (auto [from, to] : c.values) {
-                in.push_back({from, from, from});
-                want.push_back({to, to, to});
-            }
-            TBitmap bmp = Row(in);
-            c.op(bmp);
-            ExpectRow(bmp, want, c.what + " (" + LevelName(level) + ")");
+    for (const ChannelCase& c : cases) {
+        std::vector<Rgb> in, want;
+        for (auto [from, to] : c.values) {
+            in.push_back({from, from, from});
+            want.push_back({to, to, to});
         }
+        TBitmap bmp = Row(in);
+        c.op(bmp);
+        ExpectRow(bmp, want, c.what);
     }
 }
 
@@ -145,7 +146,7 @@ struct PixelCase {
     Rgb in, out;
 };
 
-TEST(TonalEffects, PixelExamples) {
+TEST_P(TonalEffects, PixelExamples) {
     const Op grey = [](TBitmap& b) { MakeGreyScale(b); };
     const std::vector<PixelCase> cases = {
         {"saturation 20", Saturation(20), {200, 100, 50}, {216, 96, 36}},
@@ -171,26 +172,20 @@ TEST(TonalEffects, PixelExamples) {
          {250, 7, 20},
          {255, 7, 0}},
     };
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const PixelCase& c : cases) {
-            TBitmap bmp = Row({c.in});
-            c.op(bmp);
-            ExpectRow(bmp, {c.out}, c.what + " (" + LevelName(level) + ")");
-        }
+    for (const PixelCase& c : cases) {
+        TBitmap bmp = Row({c.in});
+        c.op(bmp);
+        ExpectRow(bmp, {c.out}, c.what);
     }
 }
 
-TEST(TonalEffects, NegativeTwiceGivesThePictureBack) {
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        const TBitmap original = RandomPicture(37, 5, 7);
-        TBitmap bmp;
-        bmp.Assign(original);
-        NegateImage(bmp);
-        NegateImage(bmp);
-        EXPECT_TRUE(SamePixels(bmp, original)) << LevelName(level);
-    }
+TEST_P(TonalEffects, NegativeTwiceGivesThePictureBack) {
+    const TBitmap original = RandomPicture(37, 5, 7);
+    TBitmap bmp;
+    bmp.Assign(original);
+    NegateImage(bmp);
+    NegateImage(bmp);
+    EXPECT_TRUE(SamePixels(bmp, original));
 }
 
 // The fast operation against the reference: the same bytes, or, where the reference meets a
@@ -272,43 +267,40 @@ const std::vector<AmountOp>& AmountOps() {
 
 void CompareOnPictures(const std::vector<Size>& sizes, const std::vector<int>& amounts) {
     std::uint32_t seed = 1;
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const Size& size : sizes) {
-            const TBitmap original = RandomPicture(size.w, size.h, seed++);
-            for (const AmountOp& op : AmountOps()) {
-                for (int a : amounts) {
-                    ExpectLikeReference(
-                        original, [&](TBitmap& b) { op.fast(b, a); },
-                        [&](const TBitmap& in, TBitmap& out) { return op.ref(in, out, a); },
-                        op.name + " " + std::to_string(a) + " on " + std::to_string(size.w) +
-                            " x " + std::to_string(size.h) + " (" + LevelName(level) + ")");
-                }
+    for (const Size& size : sizes) {
+        const TBitmap original = RandomPicture(size.w, size.h, seed++);
+        for (const AmountOp& op : AmountOps()) {
+            for (int a : amounts) {
+                ExpectLikeReference(
+                    original, [&](TBitmap& b) { op.fast(b, a); },
+                    [&](const TBitmap& in, TBitmap& out) { return op.ref(in, out, a); },
+                    op.name + " " + std::to_string(a) + " on " + std::to_string(size.w) + " x " +
+                        std::to_string(size.h));
             }
-            ExpectLikeReference(
-                original, NegateImage,
-                [](const TBitmap& in, TBitmap& out) {
-                    reference::NegateImage(in, out);
-                    return true;
-                },
-                "negative");
-            ExpectLikeReference(
-                original, MakeGreyScale,
-                [](const TBitmap& in, TBitmap& out) {
-                    reference::MakeGreyScale(in, out);
-                    return true;
-                },
-                "grey scale");
         }
+        ExpectLikeReference(
+            original, NegateImage,
+            [](const TBitmap& in, TBitmap& out) {
+                reference::NegateImage(in, out);
+                return true;
+            },
+            "negative");
+        ExpectLikeReference(
+            original, MakeGreyScale,
+            [](const TBitmap& in, TBitmap& out) {
+                reference::MakeGreyScale(in, out);
+                return true;
+            },
+            "grey scale");
     }
 }
 
-TEST(TonalEffects, SmallPicturesMatchTheReference) {
+TEST_P(TonalEffects, SmallPicturesMatchTheReference) {
     CompareOnPictures(SmallSizes(), {0, 1, -1, 20, -20, 100, -100, 101, -101, 200, -200, 900000000,
                                      INT_MAX, INT_MIN});
 }
 
-TEST(TonalEffects, LargerPicturesMatchTheReferenceAtEdgeAndRandomAmounts) {
+TEST_P(TonalEffects, LargerPicturesMatchTheReferenceAtEdgeAndRandomAmounts) {
     std::vector<int> amounts = kEdgeAmounts;
     const std::vector<int> random = RandomAmounts(99, 40);
     amounts.insert(amounts.end(), random.begin(), random.end());
@@ -316,7 +308,7 @@ TEST(TonalEffects, LargerPicturesMatchTheReferenceAtEdgeAndRandomAmounts) {
 }
 
 // Every channel value at every amount from -300 to 300: all entries of every table.
-TEST(TonalEffects, EveryValueAtEverySmallAmountMatchesTheReference) {
+TEST_P(TonalEffects, EveryValueAtEverySmallAmountMatchesTheReference) {
     TBitmap values;
     values.Allocate(256, 1, PixelFormat::pf32bit);
     for (int v = 0; v < 256; ++v) {
@@ -327,32 +319,27 @@ TEST(TonalEffects, EveryValueAtEverySmallAmountMatchesTheReference) {
         p[3] = static_cast<std::uint8_t>(v * 13);
     }
     const TBitmap colours = RandomPicture(509, 3, 5);
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (int a = -300; a <= 300; ++a) {
-            const std::string where = std::to_string(a) + " (" + LevelName(level) + ")";
-            ExpectLikeReference(
-                values, [a](TBitmap& b) { AdjustBrightness(b, a); },
-                [a](const TBitmap& in, TBitmap& out) {
-                    return reference::AdjustBrightness(in, out, a);
-                },
-                "brightness " + where);
-            ExpectLikeReference(
-                values, [a](TBitmap& b) { AdjustContrast(b, a); },
-                [a](const TBitmap& in, TBitmap& out) {
-                    return reference::AdjustContrast(in, out, a);
-                },
-                "contrast " + where);
-            if (level != AvailableLevels().back()) {
-                continue; // the saturation table is the same at every level
-            }
-            ExpectLikeReference(
-                colours, [a](TBitmap& b) { AdjustSaturation(b, a); },
-                [a](const TBitmap& in, TBitmap& out) {
-                    return reference::AdjustSaturation(in, out, a);
-                },
-                "saturation " + where);
+    for (int a = -300; a <= 300; ++a) {
+        const std::string where = std::to_string(a);
+        ExpectLikeReference(
+            values, [a](TBitmap& b) { AdjustBrightness(b, a); },
+            [a](const TBitmap& in, TBitmap& out) {
+                return reference::AdjustBrightness(in, out, a);
+            },
+            "brightness " + where);
+        ExpectLikeReference(
+            values, [a](TBitmap& b) { AdjustContrast(b, a); },
+            [a](const TBitmap& in, TBitmap& out) { return reference::AdjustContrast(in, out, a); },
+            "contrast " + where);
+        if (!AtBestLevel()) {
+            continue; // the saturation table is the same at every level
         }
+        ExpectLikeReference(
+            colours, [a](TBitmap& b) { AdjustSaturation(b, a); },
+            [a](const TBitmap& in, TBitmap& out) {
+                return reference::AdjustSaturation(in, out, a);
+            },
+            "saturation " + where);
     }
 }
 
@@ -363,7 +350,7 @@ TBitmap Picture24(int w, int h, std::uint32_t seed) {
     return bmp;
 }
 
-TEST(TonalEffects, AnAmountTooLargeChangesNothingAtAll) {
+TEST_P(TonalEffects, AnAmountTooLargeChangesNothingAtAll) {
     const std::vector<std::pair<std::string, Op>> cases = {
         {"brightness 900000000", Brightness(900000000)},
         {"brightness -900000000", Brightness(-900000000)},
@@ -374,27 +361,24 @@ TEST(TonalEffects, AnAmountTooLargeChangesNothingAtAll) {
         {"contrast -2147483648", Contrast(INT_MIN)},
         {"saturation 2147483647", Saturation(INT_MAX)},
     };
-    for (SimdLevel level : AvailableLevels()) {
-        ScopedLevel scoped(level);
-        for (const auto& [what, op] : cases) {
-            std::vector<TBitmap> pictures;
-            pictures.push_back(RandomPicture(9, 4, 3));
-            pictures.push_back(Picture24(6, 5, 4));
-            for (TBitmap& picture : pictures) {
-                const Snapshot before = Snap(picture);
-                try {
-                    op(picture);
-                    ADD_FAILURE() << what << ": no error";
-                } catch (const EInvalidOp& e) {
-                    EXPECT_STREQ(e.what(), "Invalid floating point operation");
-                }
-                EXPECT_TRUE(Snap(picture) == before) << what << ": the picture changed";
+    for (const auto& [what, op] : cases) {
+        std::vector<TBitmap> pictures;
+        pictures.push_back(RandomPicture(9, 4, 3));
+        pictures.push_back(Picture24(6, 5, 4));
+        for (TBitmap& picture : pictures) {
+            const Snapshot before = Snap(picture);
+            try {
+                op(picture);
+                ADD_FAILURE() << what << ": no error";
+            } catch (const EInvalidOp& e) {
+                EXPECT_STREQ(e.what(), "Invalid floating point operation");
             }
+            EXPECT_TRUE(Snap(picture) == before) << what << ": the picture changed";
         }
     }
 }
 
-TEST(TonalEffects, OnlyTheValuesThePictureHoldsCanFail) {
+TEST_P(TonalEffects, OnlyTheValuesThePictureHoldsCanFail) {
     // 842150450 x 2.55 lies just below 2^31 - 0.5: only a channel of 0 still fits.
     TBitmap black = Row({{0, 0, 0}, {0, 0, 0}});
     AdjustBrightness(black, 842150450);
@@ -411,7 +395,7 @@ TEST(TonalEffects, OnlyTheValuesThePictureHoldsCanFail) {
     ExpectRow(grey, {{0, 0, 0}, {77, 77, 77}, {255, 255, 255}}, "saturation 2147483647 on grey");
 }
 
-TEST(TonalEffects, EmptyPictureTakesAnyAmount) {
+TEST_P(TonalEffects, EmptyPictureTakesAnyAmount) {
     for (const AmountOp& op : AmountOps()) {
         for (int a : {INT_MIN, 900000000, INT_MAX}) {
             TBitmap empty;
@@ -424,7 +408,7 @@ TEST(TonalEffects, EmptyPictureTakesAnyAmount) {
     EXPECT_NO_THROW(MakeGreyScale(empty));
 }
 
-TEST(TonalEffects, PicturesOfOtherFormatsAreBroughtTo32Bits) {
+TEST_P(TonalEffects, PicturesOfOtherFormatsAreBroughtTo32Bits) {
     TBitmap palette;
     palette.Palette() = {{10, 20, 30, 0}, {200, 100, 50, 0}, {0, 0, 255, 0}};
     palette.Allocate(3, 2, PixelFormat::pf8bit);
@@ -448,8 +432,9 @@ TEST(TonalEffects, PicturesOfOtherFormatsAreBroughtTo32Bits) {
 // The vector loops keep a lookup for the tables no straight line reproduces; those are
 // rare (saturation 101 is one), so each loop is run here with and without its line, on runs
 // of pixels whose lengths cover every remainder of the vector width.
-TEST(TonalKernels, EveryLevelAgreesWithThePlainLoopsWithAndWithoutTheLine) {
+TEST_P(TonalKernelLevels, AgreeWithThePlainLoopsWithAndWithoutTheLine) {
     using namespace tonvik::effects::detail;
+    const TonalKernels& k = TonalKernelsByLevel().At(Level());
     const TBitmap source = RandomPicture(1037, 1, 17);
     const std::uint8_t* pixels = source.ScanLine(0);
     for (int amount : {-301, -200, -20, 1, 20, 100, 101, 5000}) {
@@ -463,31 +448,26 @@ TEST(TonalKernels, EveryLevelAgreesWithThePlainLoopsWithAndWithoutTheLine) {
             BaselineTonalKernels().mapShared(want.data(), count, contrast.value.data(), nullptr);
             BaselineTonalKernels().saturate(wantSaturated.data(), count, saturation.value.data(),
                                             nullptr);
-            for (SimdLevel level : AvailableLevels()) {
-                const TonalKernels& k = level == SimdLevel::Avx512 ? Avx512TonalKernels()
-                                        : level == SimdLevel::Avx2 ? Avx2TonalKernels()
-                                                                   : BaselineTonalKernels();
-                const std::string where = std::to_string(amount) + ", " + std::to_string(count) +
-                                          " pixels (" + LevelName(level) + ")";
-                for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
-                                               contrastLine ? &*contrastLine : nullptr}) {
-                    std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
-                    k.mapShared(got.data(), count, contrast.value.data(), line);
-                    EXPECT_EQ(got, want) << "contrast " << where << (line ? " by its line" : "");
-                }
-                for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
-                                               saturationLine ? &*saturationLine : nullptr}) {
-                    std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
-                    k.saturate(got.data(), count, saturation.value.data(), line);
-                    EXPECT_EQ(got, wantSaturated)
-                        << "saturation " << where << (line ? " by its line" : "");
-                }
+            const std::string where =
+                std::to_string(amount) + ", " + std::to_string(count) + " pixels";
+            for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
+                                           contrastLine ? &*contrastLine : nullptr}) {
+                std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
+                k.mapShared(got.data(), count, contrast.value.data(), line);
+                EXPECT_EQ(got, want) << "contrast " << where << (line ? " by its line" : "");
+            }
+            for (const LinearForm* line : {static_cast<const LinearForm*>(nullptr),
+                                           saturationLine ? &*saturationLine : nullptr}) {
+                std::vector<std::uint8_t> got(pixels, pixels + 4 * count);
+                k.saturate(got.data(), count, saturation.value.data(), line);
+                EXPECT_EQ(got, wantSaturated)
+                    << "saturation " << where << (line ? " by its line" : "");
             }
         }
     }
 }
 
-TEST(TonalKernels, ALineIsFoundOnlyWhereItReproducesEveryEntry) {
+TEST(TonalLines, ALineIsFoundOnlyWhereItReproducesEveryEntry) {
     using namespace tonvik::effects::detail;
     std::vector<int> ramp(256);
     for (int v = 0; v < 256; ++v) {

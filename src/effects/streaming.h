@@ -6,7 +6,8 @@
 
 // Streaming loops that do real work per byte outrun what the processor fetches ahead on
 // its own: without help a saturation pass over 96 MB waits on memory for three quarters
-// of its time. These helpers ask for the next block while the current one is worked on.
+// of its time. PrefetchForWrite asks for memory ahead; Streamed runs a kernel over a
+// picture block by block, asking for the next block while the current one is worked on.
 namespace tonvik::effects::detail {
 
 // Asks for the bytes [from, to) of `base`, to be read and written soon.
