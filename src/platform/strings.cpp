@@ -83,4 +83,16 @@ std::string LowerCase(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> SplitString(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
 } // namespace tonvik

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonvik {
 
@@ -19,5 +20,9 @@ std::string ExtractFileExt(const std::string& path);
 
 // ASCII letters to lower case; other bytes unchanged.
 std::string LowerCase(std::string_view text);
+
+// The parts of `text` between occurrences of `separator` (not empty): one more part than
+// there are separators, empty parts included.
+std::vector<std::string> SplitString(std::string_view text, std::string_view separator);
 
 } // namespace tonvik

@@ -51,3 +51,12 @@ TEST(FileNames, ExtensionIsFromTheLastDotOfTheFileName) {
     EXPECT_FALSE(FileExists("/definitely/not/here.png"));
     EXPECT_FALSE(FileExists("/tmp")); // a folder is not a picture file
 }
+
+TEST(SplitString, KeepsEmptyPartsAndTakesSeparatorsOfAnyLength) {
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(SplitString("10 x 0 x -5", " x "), (Parts{"10", "0", "-5"}));
+    EXPECT_EQ(SplitString("7x4", "x"), (Parts{"7", "4"}));
+    EXPECT_EQ(SplitString("", ","), (Parts{""}));
+    EXPECT_EQ(SplitString(",1,", ","), (Parts{"", "1", ""}));
+    EXPECT_EQ(SplitString("1 x2", " x "), (Parts{"1 x2"}));
+}
