@@ -112,12 +112,8 @@ void BM_FormApply(benchmark::State& state) {
 }
 
 void Operations(benchmark::internal::Benchmark* b) {
-    for (Operation op :
-         {Operation::Brightness, Operation::Negate, Operation::Contrast, Operation::Saturation,
-          Operation::GreyScale, Operation::Balance, Operation::Sharpen, Operation::Relief,
-          Operation::Blur, Operation::TurnRight, Operation::FlipVertical, Operation::FlipHorizontal,
-          Operation::Resize}) {
-        b->Arg(static_cast<int>(op));
+    for (const tonvik::document::OperationInfo& info : tonvik::document::Operations()) {
+        b->Arg(static_cast<int>(info.op));
     }
 }
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tonvik::document::Document doc;
     doc.SetFileName(path);
     try {
-        doc.LoadPicture([] { return std::string("0"); });
+        doc.LoadPicture("0");
         if (static_cast<std::int64_t>(doc.Work().Width()) * doc.Work().Height() <= 65536) {
             doc.Apply(tonvik::document::Operation::Blur, {});
         }

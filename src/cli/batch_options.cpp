@@ -1,74 +1,74 @@
 #include "cli/batch_options.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/strings.h"
 
 namespace tonvik::cli {
 
-using document::Fields;
-using document::FieldTexts;
+using document::Argument;
 using document::OperationInfo;
 using document::RecipeStep;
 
-const char* const kUsage =
-    "Usage:\n"
-    "  tonvik-batch [--log] [--time] [--icon-size N] INPUT OUTPUT [OPERATION...]\n"
-    "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
-    "  tonvik-batch [--time] [--icon-size N] --replay FILE --out-dir DIR --format jpg|png|bmp "
-    "INPUT...\n"
-    "Operations: brightness=A sharpen negate contrast=A saturation=A relief greyscale blur\n"
-    "  balance=R,G,B turn-right turn-left flip-vertical flip-horizontal resize=WxH\n";
-
 namespace {
 
-[[noreturn]] void Usage(const std::string& why) {
-    throw Exception(why + "\n" + kUsage);
+// "brightness=A", "balance=R,G,B", "resize=WxH", "sharpen".
+std::string Syntax(const OperationInfo& info) {
+    std::string syntax = info.batchName;
+    for (std::size_t i = 0; i < info.arguments.size(); ++i) {
+        syntax += i == 0 ? '=' : info.batchSeparator;
+        syntax += info.arguments[i].symbol;
+    }
+    return syntax;
 }
 
-std::vector<std::string> SplitOn(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos;
-         at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
+// "colour balance: R red, G green, B blue".
+std::string Description(const OperationInfo& info) {
+    std::string text = info.summary;
+    const char* separator = ": ";
+    for (const Argument& argument : info.arguments) {
+        text.append(separator).append(argument.symbol).append(" ").append(argument.meaning);
+        separator = ", ";
     }
-    parts.push_back(text.substr(start));
-    return parts;
+    return text;
+}
+
+std::string MakeUsage() {
+    std::string usage =
+        "Usage:\n"
+        "  tonvik-batch [--log] [--time] [--icon-size N] INPUT OUTPUT [OPERATION...]\n"
+        "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
+        "  tonvik-batch [--time] [--icon-size N] --replay FILE --out-dir DIR --format jpg|png|bmp "
+        "INPUT...\n"
+        "Operations, applied in the order given; values are whole numbers:\n";
+    for (const OperationInfo& info : document::Operations()) {
+        std::string syntax = Syntax(info);
+        syntax.resize(std::max<std::size_t>(syntax.size() + 2, 20), ' ');
+        usage += "  " + syntax + Description(info) + "\n";
+    }
+    return usage;
+}
+
+[[noreturn]] void Usage(const std::string& why) {
+    throw Exception(why + "\n" + UsageText());
 }
 
 // Puts the values of "name=values" where the window's fields would hold them.
-FieldTexts FieldsFor(const OperationInfo& info, const std::string& arg, const std::string& values) {
-    FieldTexts fields;
-    std::vector<std::string> parts;
-    std::size_t expected = 1;
-    switch (info.fields) {
-    case Fields::None:
-        return fields;
-    case Fields::Amount:
-        parts = {values};
-        fields.edit1 = values;
-        break;
-    case Fields::Balance:
-        parts = SplitOn(values, ',');
-        expected = 3;
-        break;
-    case Fields::Size:
-        parts = SplitOn(values, 'x');
-        expected = 2;
-        break;
+document::FieldTexts FieldsFor(const OperationInfo& info, const std::string& arg,
+                               const std::string& values) {
+    const std::size_t expected = info.arguments.size();
+    if (expected == 0) {
+        return {};
     }
+    const std::vector<std::string> parts =
+        expected == 1 ? std::vector<std::string>{values}
+                      : SplitString(values, std::string(1, info.batchSeparator));
     if (parts.size() != expected) {
         Usage("Operation \"" + arg + "\" needs " + std::to_string(expected) + " values");
     }
-    if (info.fields != Fields::Amount) {
-        fields.edit2 = parts[0];
-        fields.edit3 = parts[1];
-        fields.edit4 = expected == 3 ? parts[2] : "0";
-    }
-    for (const std::string& part : parts) {
-        StrToInt(part); // refuse a bad value before any picture is read
-    }
+    document::FieldTexts fields = document::PlaceArguments(info, parts);
+    document::ReadArguments(info, fields); // refuse a bad value before any picture is read
     return fields;
 }
 
@@ -80,7 +80,7 @@ RecipeStep ParseOperation(const std::string& arg) {
         Usage("Unknown operation \"" + arg + "\"");
     }
     const bool hasValue = eq != std::string::npos;
-    if (hasValue != (info->fields != Fields::None)) {
+    if (hasValue != !info->arguments.empty()) {
         Usage(hasValue ? "Operation \"" + name + "\" takes no value"
                        : "Operation \"" + name + "\" needs a value (" + name + "=...)");
     }
@@ -88,6 +88,11 @@ RecipeStep ParseOperation(const std::string& arg) {
 }
 
 } // namespace
+
+const std::string& UsageText() {
+    static const std::string usage = MakeUsage();
+    return usage;
+}
 
 document::SaveFormat FormatForOutput(const std::string& path) {
     const std::string ext = LowerCase(ExtractFileExt(path));

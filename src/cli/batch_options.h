@@ -29,6 +29,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 // The writer an output name's extension calls for (.jpg, .jpeg, .png, .bmp, any case).
 document::SaveFormat FormatForOutput(const std::string& path);
 
-extern const char* const kUsage;
+// How to call the tool, with every operation of the table.
+const std::string& UsageText();
 
 } // namespace tonvik::cli

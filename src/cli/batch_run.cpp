@@ -21,7 +21,7 @@ std::vector<document::RecipeStep> ReadRecipe(const std::string& path) {
 
 void Load(Document& doc, const std::string& input, const std::string& iconSize) {
     doc.SetFileName(input);
-    switch (doc.LoadPicture([&] { return iconSize; })) {
+    switch (doc.LoadPicture(iconSize)) {
     case Document::LoadResult::Missing:
         throw EFileError("File not found: \"" + input + "\"");
     case Document::LoadResult::Unrecognised:

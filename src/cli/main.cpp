@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << tonvik::cli::kUsage;
+        std::cout << tonvik::cli::UsageText();
         return args.empty() ? 2 : 0;
     }
     tonvik::cli::BatchOptions options;

@@ -1,32 +1,20 @@
 #include "document/change_log.h"
 
-#include <initializer_list>
-
 namespace tonvik::document {
 
-std::string LogLine(Operation op, const FieldTexts& fields, int newWidth, int newHeight) {
+std::string LogLine(Operation op, const FieldTexts& fields, const ArgumentValues& values) {
     const OperationInfo& info = Info(op);
     std::string line = "\n";
     line.append(info.logWord);
-    auto values = [&line](std::initializer_list<std::string> parts) {
-        const char* separator = " ";
-        for (const std::string& part : parts) {
-            line.append(separator).append(part);
-            separator = " x ";
+    const char* separator = " ";
+    for (std::size_t i = 0; i < info.arguments.size(); ++i) {
+        line.append(separator);
+        if (info.logValues == LogValues::Converted) {
+            line.append(std::to_string(values[i]));
+        } else {
+            line.append(fields.Text(info.arguments[i].field));
         }
-    };
-    switch (info.fields) {
-    case Fields::None:
-        break;
-    case Fields::Amount:
-        values({fields.edit1});
-        break;
-    case Fields::Balance:
-        values({fields.edit2, fields.edit3, fields.edit4});
-        break;
-    case Fields::Size:
-        values({std::to_string(newWidth), std::to_string(newHeight)});
-        break;
+        separator = " x ";
     }
     return line;
 }

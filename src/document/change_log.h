@@ -20,7 +20,8 @@ private:
     std::string text_;
 };
 
-// The line an operation appends: field texts as typed, the resize size as numbers.
-std::string LogLine(Operation op, const FieldTexts& fields, int newWidth = 0, int newHeight = 0);
+// The line an operation appends: its values as the fields hold them, or as converted for
+// an operation that logs numbers (the resize size).
+std::string LogLine(Operation op, const FieldTexts& fields, const ArgumentValues& values = {});
 
 } // namespace tonvik::document

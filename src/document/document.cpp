@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "effects/filters.h"
-#include "effects/tonal.h"
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
@@ -12,7 +10,7 @@
 
 namespace tonvik::document {
 
-Document::LoadResult Document::LoadPicture(const std::function<std::string()>& iconSizeText) {
+Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     if (!FileExists(fileName_)) {
         return LoadResult::Missing;
     }
@@ -28,9 +26,9 @@ Document::LoadResult Document::LoadPicture(const std::function<std::string()>& i
 
 // Decodes into the scratch bitmap and swaps it in only on success, so a damaged file
 // never leaves a half-read picture behind.
-void Document::Decode(const std::string& ext, const std::function<std::string()>& iconSizeText) {
+void Document::Decode(const std::string& ext, const std::string& iconSizeText) {
     if (ext == ".ico") {
-        const int n = StrToInt(iconSizeText ? iconSizeText() : std::string("0"));
+        const int n = StrToInt(iconSizeText);
         const int edge = n != 0 ? n : 256;
         if (edge < 0 || edge > 4096) {
             throw EInvalidGraphic("Invalid icon size " + std::to_string(edge));
@@ -49,66 +47,20 @@ void Document::Decode(const std::string& ext, const std::function<std::string()>
     std::swap(work_, scratch_);
 }
 
-void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
-    switch (op) {
-    case Operation::Sharpen:
-        effects::SharpenImage(work_, scratch_);
-        break;
-    case Operation::Relief:
-        effects::ReliefImage(work_, scratch_);
-        break;
-    case Operation::Blur:
-        effects::BlurImage(work_, scratch_);
-        break;
-    case Operation::TurnRight:
-    case Operation::TurnLeft:
-        effects::TurnImage(work_, scratch_, op == Operation::TurnRight, progress);
-        break;
-    case Operation::FlipVertical:
-    case Operation::FlipHorizontal:
-        effects::FlipImage(work_, scratch_, op == Operation::FlipVertical, progress);
-        break;
-    case Operation::Resize: {
-        const int w = StrToInt(fields.edit2);
-        const int h = StrToInt(fields.edit3);
-        effects::ResizeImage(work_, scratch_, w, h, progress);
-        log_.Append(LogLine(op, fields, w, h));
-        return;
+int Document::Prepare(Operation op, const FieldTexts& fields) const {
+    const OperationInfo& info = Info(op);
+    const ArgumentValues values = ReadArguments(info, fields);
+    if (info.check != nullptr) {
+        info.check(work_, values);
     }
-    default:
-        ApplyTonal(op, fields);
-        break;
-    }
-    log_.Append(LogLine(op, fields));
+    return info.Moves() ? info.columns(work_, values) : 0;
 }
 
-void Document::ApplyTonal(Operation op, const FieldTexts& fields) {
-    switch (op) {
-    case Operation::Brightness:
-        effects::AdjustBrightness(work_, StrToInt(fields.edit1));
-        break;
-    case Operation::Negate:
-        effects::NegateImage(work_);
-        break;
-    case Operation::Contrast:
-        effects::AdjustContrast(work_, StrToInt(fields.edit1));
-        break;
-    case Operation::Saturation:
-        effects::AdjustSaturation(work_, StrToInt(fields.edit1));
-        break;
-    case Operation::GreyScale:
-        effects::MakeGreyScale(work_);
-        break;
-    case Operation::Balance: {
-        const int r = StrToInt(fields.edit2);
-        const int g = StrToInt(fields.edit3);
-        const int b = StrToInt(fields.edit4);
-        effects::BalanceColours(work_, r, g, b);
-        break;
-    }
-    default:
-        break;
-    }
+void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
+    const OperationInfo& info = Info(op);
+    const ArgumentValues values = ReadArguments(info, fields);
+    info.run(RunContext{work_, scratch_, progress}, values);
+    log_.Append(LogLine(op, fields, values));
 }
 
 const char* Document::Extension(SaveFormat format) {

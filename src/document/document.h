@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "document/change_log.h"
@@ -34,14 +33,18 @@ public:
     bool LastJpegProgressive() const { return jpeg_.ProgressiveEncoding; }
     bool LastPngInterlaced() const { return png_.Interlaced; }
 
-    // Loads FileName by its lower-cased extension. `iconSizeText` is read only for an
-    // icon, before the file is touched. A file that cannot be decoded raises its error
-    // and leaves the picture, the log and the remembered flags as they were.
-    LoadResult LoadPicture(const std::function<std::string()>& iconSizeText);
+    // Loads FileName by its lower-cased extension. `iconSizeText` (the text of Edit2) is
+    // converted only for an icon, before the file is touched. A file that cannot be decoded raises
+    // its error and leaves the picture, the log and the remembered flags as they were.
+    LoadResult LoadPicture(const std::string& iconSizeText = "0");
 
     // Converts the texts the operation reads, runs it and appends its line. All or
     // nothing: on any error the picture and the log stay as they were.
     void Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress = {});
+    // What Apply checks first, without changing anything: the texts convert and the values
+    // suit the picture; raises as Apply would. Returns the number of columns the operation
+    // will report to its progress function (0 for one that reports none).
+    int Prepare(Operation op, const FieldTexts& fields) const;
 
     // Writes the picture under `chosenName` followed by the format's extension, through
     // a temporary file. Refuses when no picture is loaded.
@@ -51,8 +54,7 @@ public:
     static const char* Extension(SaveFormat format);
 
 private:
-    void Decode(const std::string& ext, const std::function<std::string()>& iconSizeText);
-    void ApplyTonal(Operation op, const FieldTexts& fields);
+    void Decode(const std::string& ext, const std::string& iconSizeText);
 
     TBitmap work_;
     TBitmap scratch_;

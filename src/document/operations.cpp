@@ -1,27 +1,172 @@
 #include "document/operations.h"
 
+#include "effects/filters.h"
+#include "effects/tonal.h"
+#include "platform/strings.h"
+
 namespace tonvik::document {
 
 namespace {
+
 using O = Operation;
-using F = Fields;
-constexpr std::array<OperationInfo, kOperationCount> kOperations{{
-    {O::Brightness, "Rozjaśnij/Ściemnij", "Rozjaśnij", "brightness", F::Amount, false, false},
-    {O::Sharpen, "Wyostrzyj", "Wyostrzyj", "sharpen", F::None, true, false},
-    {O::Negate, "Negatyw", "Negatyw", "negate", F::None, true, false},
-    {O::Contrast, "Kontrast", "Kontrast", "contrast", F::Amount, false, false},
-    {O::Saturation, "Nasycenie", "Nasycenie", "saturation", F::Amount, false, false},
-    {O::Relief, "Relief", "Relief", "relief", F::None, true, false},
-    {O::GreyScale, "Szarość", "Szarość", "greyscale", F::None, true, false},
-    {O::Blur, "Rozmycie", "Rozmycie", "blur", F::None, true, false},
-    {O::Balance, "Balans", "Balans", "balance", F::Balance, false, false},
-    {O::TurnRight, "Obrót Prawo", "Obrót prawo", "turn-right", F::None, true, true},
-    {O::TurnLeft, "Obrót Lewo", "Obrót lewo", "turn-left", F::None, true, true},
-    {O::FlipVertical, "Odbicie Pion", "Odbicie pion", "flip-vertical", F::None, true, true},
-    {O::FlipHorizontal, "Odbicie Poziom", "Odbicie poziom", "flip-horizontal", F::None, true, true},
-    {O::Resize, "Ustaw Rozmiar", "Rozmiar:", "resize", F::Size, false, true},
-}};
+using C = const RunContext&;
+using V = const ArgumentValues&;
+
+constexpr Argument kAmount[] = {{"A", "amount", Field::Edit1}};
+constexpr Argument kBalance[] = {
+    {"R", "red", Field::Edit2}, {"G", "green", Field::Edit3}, {"B", "blue", Field::Edit4}};
+constexpr Argument kSize[] = {{"W", "width", Field::Edit2}, {"H", "height", Field::Edit3}};
+constexpr std::span<const Argument> kNone;
+
+// The columns turns and mirrors report: those of the picture they start from.
+int SourceColumns(const TBitmap& work, V) {
+    return work.Width();
+}
+
+constexpr auto kOperations = std::to_array<OperationInfo>({
+    {.op = O::Brightness,
+     .listText = "Rozjaśnij/Ściemnij",
+     .logWord = "Rozjaśnij",
+     .batchName = "brightness",
+     .summary = "brighten (A > 0) or darken",
+     .arguments = kAmount,
+     .run = [](C c, V v) { effects::AdjustBrightness(c.work, v[0]); }},
+    {.op = O::Sharpen,
+     .listText = "Wyostrzyj",
+     .logWord = "Wyostrzyj",
+     .batchName = "sharpen",
+     .summary = "sharpen",
+     .inSubMenu = true,
+     .run = [](C c, V) { effects::SharpenImage(c.work, c.scratch); }},
+    {.op = O::Negate,
+     .listText = "Negatyw",
+     .logWord = "Negatyw",
+     .batchName = "negate",
+     .summary = "negative",
+     .inSubMenu = true,
+     .run = [](C c, V) { effects::NegateImage(c.work); }},
+    {.op = O::Contrast,
+     .listText = "Kontrast",
+     .logWord = "Kontrast",
+     .batchName = "contrast",
+     .summary = "contrast",
+     .arguments = kAmount,
+     .run = [](C c, V v) { effects::AdjustContrast(c.work, v[0]); }},
+    {.op = O::Saturation,
+     .listText = "Nasycenie",
+     .logWord = "Nasycenie",
+     .batchName = "saturation",
+     .summary = "saturation",
+     .arguments = kAmount,
+     .run = [](C c, V v) { effects::AdjustSaturation(c.work, v[0]); }},
+    {.op = O::Relief,
+     .listText = "Relief",
+     .logWord = "Relief",
+     .batchName = "relief",
+     .summary = "relief",
+     .inSubMenu = true,
+     .run = [](C c, V) { effects::ReliefImage(c.work, c.scratch); }},
+    {.op = O::GreyScale,
+     .listText = "Szarość",
+     .logWord = "Szarość",
+     .batchName = "greyscale",
+     .summary = "grey scale",
+     .inSubMenu = true,
+     .run = [](C c, V) { effects::MakeGreyScale(c.work); }},
+    {.op = O::Blur,
+     .listText = "Rozmycie",
+     .logWord = "Rozmycie",
+     .batchName = "blur",
+     .summary = "blur",
+     .inSubMenu = true,
+     .run = [](C c, V) { effects::BlurImage(c.work, c.scratch); }},
+    {.op = O::Balance,
+     .listText = "Balans",
+     .logWord = "Balans",
+     .batchName = "balance",
+     .summary = "colour balance",
+     .arguments = kBalance,
+     .run = [](C c, V v) { effects::BalanceColours(c.work, v[0], v[1], v[2]); }},
+    {.op = O::TurnRight,
+     .listText = "Obrót Prawo",
+     .logWord = "Obrót prawo",
+     .batchName = "turn-right",
+     .summary = "quarter turn right",
+     .inSubMenu = true,
+     .columns = SourceColumns,
+     .run = [](C c, V) { effects::TurnImage(c.work, c.scratch, true, c.progress); }},
+    {.op = O::TurnLeft,
+     .listText = "Obrót Lewo",
+     .logWord = "Obrót lewo",
+     .batchName = "turn-left",
+     .summary = "quarter turn left",
+     .inSubMenu = true,
+     .columns = SourceColumns,
+     .run = [](C c, V) { effects::TurnImage(c.work, c.scratch, false, c.progress); }},
+    {.op = O::FlipVertical,
+     .listText = "Odbicie Pion",
+     .logWord = "Odbicie pion",
+     .batchName = "flip-vertical",
+     .summary = "mirror top to bottom",
+     .inSubMenu = true,
+     .columns = SourceColumns,
+     .run = [](C c, V) { effects::FlipImage(c.work, c.scratch, true, c.progress); }},
+    {.op = O::FlipHorizontal,
+     .listText = "Odbicie Poziom",
+     .logWord = "Odbicie poziom",
+     .batchName = "flip-horizontal",
+     .summary = "mirror left to right",
+     .inSubMenu = true,
+     .columns = SourceColumns,
+     .run = [](C c, V) { effects::FlipImage(c.work, c.scratch, false, c.progress); }},
+    // Its log line holds the size as numbers; its progress counts the new columns.
+    {.op = O::Resize,
+     .listText = "Ustaw Rozmiar",
+     .logWord = "Rozmiar:",
+     .batchName = "resize",
+     .summary = "size",
+     .arguments = kSize,
+     .batchSeparator = 'x',
+     .logValues = LogValues::Converted,
+     .ownButton = true,
+     .check = [](const TBitmap& work, V v) { effects::CheckResize(work, v[0], v[1]); },
+     .columns = [](const TBitmap&, V v) { return v[0]; },
+     .run = [](C c, V v) { effects::ResizeImage(c.work, c.scratch, v[0], v[1], c.progress); }},
+});
+
+// Every operation has its entry, at its own index, with something to run: a new
+// operation without one does not build.
+constexpr bool Complete() {
+    for (std::size_t i = 0; i < kOperations.size(); ++i) {
+        const OperationInfo& info = kOperations[i];
+        if (static_cast<std::size_t>(info.op) != i || info.run == nullptr ||
+            info.arguments.size() > kMaxArguments) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(kOperations.size() == kOperationCount && Complete());
+
 } // namespace
+
+const std::string& FieldTexts::Text(Field field) const {
+    switch (field) {
+    case Field::Edit1:
+        return edit1;
+    case Field::Edit2:
+        return edit2;
+    case Field::Edit3:
+        return edit3;
+    case Field::Edit4:
+        return edit4;
+    }
+    return edit1;
+}
+
+std::string& FieldTexts::Text(Field field) {
+    return const_cast<std::string&>(static_cast<const FieldTexts&>(*this).Text(field));
+}
 
 const std::array<OperationInfo, kOperationCount>& Operations() {
     return kOperations;
@@ -47,6 +192,22 @@ const OperationInfo* FindByLogWord(std::string_view word) {
         }
     }
     return nullptr;
+}
+
+ArgumentValues ReadArguments(const OperationInfo& info, const FieldTexts& fields) {
+    ArgumentValues values{};
+    for (std::size_t i = 0; i < info.arguments.size(); ++i) {
+        values[i] = StrToInt(fields.Text(info.arguments[i].field));
+    }
+    return values;
+}
+
+FieldTexts PlaceArguments(const OperationInfo& info, const std::vector<std::string>& texts) {
+    FieldTexts fields;
+    for (std::size_t i = 0; i < info.arguments.size() && i < texts.size(); ++i) {
+        fields.Text(info.arguments[i].field) = texts[i];
+    }
+    return fields;
 }
 
 } // namespace tonvik::document

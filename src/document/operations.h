@@ -1,13 +1,20 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The fourteen operations of the effect list, in list order. One table drives the list,
-// the sub-menu, the change log, the batch tool's names, the tests and the benchmarks.
+#include "effects/geometry.h"
+#include "platform/bitmap.h"
+
+// The fourteen operations of the effect list, each declared once with its texts, its
+// arguments and what runs it. The list, the sub-menu, the change log, the recipes, the
+// batch tool's names and usage, the tests and the benchmarks are all derived from it.
 namespace tonvik::document {
 
+// In list order; Resize stays last (kOperationCount follows it).
 enum class Operation {
     Brightness,
     Sharpen,
@@ -24,14 +31,45 @@ enum class Operation {
     FlipHorizontal,
     Resize,
 };
-constexpr int kOperationCount = 14;
+constexpr int kOperationCount = static_cast<int>(Operation::Resize) + 1;
 
-// Which parameter fields an operation reads when it runs.
-enum class Fields {
-    None,
-    Amount,  // Edit1
-    Balance, // Edit2, Edit3, Edit4: red, green, blue
-    Size,    // Edit2, Edit3: width, height
+// The window's four parameter fields.
+enum class Field { Edit1, Edit2, Edit3, Edit4 };
+
+// The texts of the four parameter fields exactly as typed.
+struct FieldTexts {
+    std::string edit1 = "20";
+    std::string edit2 = "0";
+    std::string edit3 = "0";
+    std::string edit4 = "0";
+
+    const std::string& Text(Field field) const;
+    std::string& Text(Field field);
+};
+
+// One whole-number argument of an operation.
+struct Argument {
+    const char* symbol;  // its place in the batch tool's syntax: the A of brightness=A
+    const char* meaning; // for the batch tool's usage
+    Field field;         // the window field that holds its text
+};
+
+constexpr std::size_t kMaxArguments = 3;
+// The arguments converted, in the order the operation declares them; the rest are 0.
+using ArgumentValues = std::array<int, kMaxArguments>;
+
+// What an operation works on: the picture, the scratch bitmap it may build its result
+// in, and where the operations that move pixels report the columns done.
+struct RunContext {
+    TBitmap& work;
+    TBitmap& scratch;
+    const effects::ProgressFn& progress;
+};
+
+// How the change log writes an operation's values.
+enum class LogValues {
+    AsTyped,   // the field texts exactly as typed
+    Converted, // the converted numbers, as plain decimal integers
 };
 
 struct OperationInfo {
@@ -39,9 +77,22 @@ struct OperationInfo {
     const char* listText;  // entry of the effect list
     const char* logWord;   // first words of its change-log line
     const char* batchName; // name on the batch tool's command line
-    Fields fields;
-    bool inSubMenu; // offered in "Efekty (Niektóre)"
-    bool moves;     // turns, mirrors and resize: run inside the progress frame
+    const char* summary;   // what it does, in the batch tool's words
+    std::span<const Argument> arguments = {};
+    char batchSeparator = ','; // between the values of name=values, when there are several
+    LogValues logValues = LogValues::AsTyped;
+    bool inSubMenu = false; // offered in "Efekty (Niektóre)"
+    bool ownButton = false; // applied by "Rozmiar" (Button4), not by the list's apply cycle
+    // Refuses arguments that cannot work on the picture, before anything changes; null
+    // when every whole number is accepted.
+    void (*check)(const TBitmap& work, const ArgumentValues& values) = nullptr;
+    // How many columns the run reports through its progress function; null for the
+    // operations that run without reporting progress.
+    int (*columns)(const TBitmap& work, const ArgumentValues& values) = nullptr;
+    void (*run)(const RunContext& context, const ArgumentValues& values) = nullptr;
+
+    // Turns, mirrors and resize: they report progress and run inside the progress frame.
+    bool Moves() const { return columns != nullptr; }
 };
 
 const std::array<OperationInfo, kOperationCount>& Operations();
@@ -51,12 +102,13 @@ const OperationInfo* FindByBatchName(std::string_view name);
 // nullptr when no operation writes a change-log line beginning with that word.
 const OperationInfo* FindByLogWord(std::string_view word);
 
-// The texts of the four parameter fields exactly as typed.
-struct FieldTexts {
-    std::string edit1 = "20";
-    std::string edit2 = "0";
-    std::string edit3 = "0";
-    std::string edit4 = "0";
-};
+// The one parser of field texts: converts the texts of the fields the operation reads
+// with StrToInt, in its argument order. The first text that is not a whole number raises
+// EConvertError.
+ArgumentValues ReadArguments(const OperationInfo& info, const FieldTexts& fields);
+
+// Puts one text per argument into the field that argument is read from; the other fields
+// keep their start texts. `texts` must hold exactly one text per argument.
+FieldTexts PlaceArguments(const OperationInfo& info, const std::vector<std::string>& texts);
 
 } // namespace tonvik::document

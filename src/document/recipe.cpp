@@ -10,27 +10,27 @@ namespace tonvik::document {
 
 namespace {
 
-std::vector<std::string> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos;
-         at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
 [[noreturn]] void BadLine(int number, const std::string& line, const std::string& why) {
     throw EConvertError("Line " + std::to_string(number) + " \"" + line + "\": " + why);
+}
+
+// What a line with the wrong number of values is told, such as "colour balance needs
+// three values: red x green x blue".
+std::string ValuesExpected(const OperationInfo& info) {
+    static const char* const kCounts[] = {"no", "one", "two", "three"};
+    std::string meanings;
+    for (const Argument& argument : info.arguments) {
+        meanings += (meanings.empty() ? "" : " x ") + std::string(argument.meaning);
+    }
+    return std::string(info.summary) + " needs " + kCounts[info.arguments.size()] +
+           " values: " + meanings;
 }
 
 // The operation whose words begin the line; `values` gets what follows them.
 const OperationInfo* MatchOperation(const std::string& line, std::string& values) {
     for (const OperationInfo& info : Operations()) {
         const std::string_view word = info.logWord;
-        if (info.fields == Fields::None) {
+        if (info.arguments.empty()) {
             if (line == word) {
                 return &info;
             }
@@ -43,6 +43,7 @@ const OperationInfo* MatchOperation(const std::string& line, std::string& values
     return nullptr;
 }
 
+// The values follow the words as the change log writes them: "A", "R x G x B", "W x H".
 RecipeStep ParseLine(int number, const std::string& line) {
     std::string values;
     const OperationInfo* info = MatchOperation(line, values);
@@ -50,38 +51,20 @@ RecipeStep ParseLine(int number, const std::string& line) {
         BadLine(number, line, "not an operation of the change log");
     }
     RecipeStep step{info->op, FieldTexts{}, number, line};
-    std::vector<std::string> parts;
-    switch (info->fields) {
-    case Fields::None:
+    const std::size_t count = info->arguments.size();
+    if (count == 0) {
         return step;
-    case Fields::Amount:
-        parts = {values};
-        step.fields.edit1 = values;
-        break;
-    case Fields::Balance:
-        parts = Split(values, " x ");
-        if (parts.size() != 3) {
-            BadLine(number, line, "colour balance needs three values: R x G x B");
-        }
-        step.fields.edit2 = parts[0];
-        step.fields.edit3 = parts[1];
-        step.fields.edit4 = parts[2];
-        break;
-    case Fields::Size:
-        parts = Split(values, " x ");
-        if (parts.size() != 2) {
-            BadLine(number, line, "a size needs two values: width x height");
-        }
-        step.fields.edit2 = parts[0];
-        step.fields.edit3 = parts[1];
-        break;
     }
-    for (const std::string& part : parts) {
-        try {
-            StrToInt(part);
-        } catch (const EConvertError& e) {
-            BadLine(number, line, e.what());
-        }
+    const std::vector<std::string> parts =
+        count == 1 ? std::vector<std::string>{values} : SplitString(values, " x ");
+    if (parts.size() != count) {
+        BadLine(number, line, ValuesExpected(*info));
+    }
+    step.fields = PlaceArguments(*info, parts);
+    try {
+        ReadArguments(*info, step.fields);
+    } catch (const EConvertError& e) {
+        BadLine(number, line, e.what());
     }
     return step;
 }

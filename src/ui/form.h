@@ -39,6 +39,15 @@ public:
     // True when another copy already runs and this one is ending.
     bool TerminateRequested() const { return terminateRequested_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class TBusyFrame;
+
     // Life of the window.
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
@@ -79,17 +88,8 @@ public:
     void OdbiciePion1Click();
     void OdbiciePoziom1Click();
 
-    // The operations, each reading its fields.
-    void AdjustBrightness();
-    void SharpenImage();
-    void NegateImage();
-    void AdjustContrast();
-    void AdjustSaturation();
-    void ReliefImage();
-    void MakeGreyScale();
-    void BlurImage();
-    void BalanceColours();
-    void RunFlipOrTurn(bool turn, bool rightOrVertical);
+    // Running operations: those that move pixels inside the progress frame.
+    void RunFlipOrTurn(document::Operation op);
     void ResizeImage();
     void SetControlsEnabled(bool enabled);
     void Button4Click();
@@ -109,15 +109,6 @@ public:
     void Button4MouseMove();
     void Button4MouseLeave();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    class TBusyFrame;
-
     // Runs `body`; an error it raises is shown once in the error box. False then.
     bool Protect(const std::function<void()>& body) noexcept;
     template <class Handler> auto Guarded(Handler handler) {
@@ -133,6 +124,8 @@ private:
 
     void ShowWorkBitmap();
     document::FieldTexts ReadFields() const;
+    const document::OperationInfo& Selected() const;
+    static bool ReadsSecondRow(const document::OperationInfo& info);
     void Run(document::Operation op);
     void SelectAndApply(document::Operation op);
     void SavePicture(document::SaveFormat format, const QString& filter);

@@ -17,51 +17,33 @@ int IndexOf(Operation op) {
 }
 } // namespace
 
+// Resize has its own button, "Rozmiar": applying the list with it selected only shows
+// the picture again.
 void TForm5::ApplyEffect() {
-    switch (static_cast<Operation>(ComboBox1->currentIndex())) {
-    case Operation::Brightness:
-        AdjustBrightness();
-        break;
-    case Operation::Sharpen:
-        SharpenImage();
-        break;
-    case Operation::Negate:
-        NegateImage();
-        break;
-    case Operation::Contrast:
-        AdjustContrast();
-        break;
-    case Operation::Saturation:
-        AdjustSaturation();
-        break;
-    case Operation::Relief:
-        ReliefImage();
-        break;
-    case Operation::GreyScale:
-        MakeGreyScale();
-        break;
-    case Operation::Blur:
-        BlurImage();
-        break;
-    case Operation::Balance:
-        BalanceColours();
-        break;
-    case Operation::TurnRight:
-        RunFlipOrTurn(true, true);
-        break;
-    case Operation::TurnLeft:
-        RunFlipOrTurn(true, false);
-        break;
-    case Operation::FlipVertical:
-        RunFlipOrTurn(false, true);
-        break;
-    case Operation::FlipHorizontal:
-        RunFlipOrTurn(false, false);
-        break;
-    case Operation::Resize: // runs from its own button and the size fields
-        break;
+    const document::OperationInfo& info = Selected();
+    if (!info.ownButton) {
+        if (info.Moves()) {
+            RunFlipOrTurn(info.op);
+        } else {
+            Run(info.op);
+        }
     }
     ShowWorkBitmap();
+}
+
+const document::OperationInfo& TForm5::Selected() const {
+    return document::Info(static_cast<Operation>(ComboBox1->currentIndex()));
+}
+
+// The second row holds Edit2 to Edit4: the full height shows it for the operations that
+// read them.
+bool TForm5::ReadsSecondRow(const document::OperationInfo& info) {
+    for (const document::Argument& argument : info.arguments) {
+        if (argument.field != document::Field::Edit1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm5::Button2Click() {
@@ -72,12 +54,12 @@ void TForm5::Zastosuj1Click() {
     ApplyEffect();
 }
 
+// An entry with its own button shows it and starts its fields from the picture's size.
 void TForm5::ComboBox1Change() {
-    const int index = ComboBox1->currentIndex();
-    const bool resize = index == IndexOf(Operation::Resize);
-    SetClientHeight(resize || index == IndexOf(Operation::Balance) ? kFullHeight : kCompactHeight);
-    Button4->setVisible(resize);
-    if (resize) {
+    const document::OperationInfo& info = Selected();
+    SetClientHeight(ReadsSecondRow(info) ? kFullHeight : kCompactHeight);
+    Button4->setVisible(info.ownButton);
+    if (info.ownButton) {
         Edit2->setText(QString::number(document_.Work().Width()));
         Edit3->setText(QString::number(document_.Work().Height()));
     } else {
@@ -96,34 +78,6 @@ document::FieldTexts TForm5::ReadFields() const {
 
 void TForm5::Run(Operation op) {
     document_.Apply(op, ReadFields());
-}
-
-void TForm5::AdjustBrightness() {
-    Run(Operation::Brightness);
-}
-void TForm5::SharpenImage() {
-    Run(Operation::Sharpen);
-}
-void TForm5::NegateImage() {
-    Run(Operation::Negate);
-}
-void TForm5::AdjustContrast() {
-    Run(Operation::Contrast);
-}
-void TForm5::AdjustSaturation() {
-    Run(Operation::Saturation);
-}
-void TForm5::ReliefImage() {
-    Run(Operation::Relief);
-}
-void TForm5::MakeGreyScale() {
-    Run(Operation::GreyScale);
-}
-void TForm5::BlurImage() {
-    Run(Operation::Blur);
-}
-void TForm5::BalanceColours() {
-    Run(Operation::Balance);
 }
 
 // The sub-menu shows its entry in the list without the list's own change handling: the

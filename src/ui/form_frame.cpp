@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "effects/geometry.h"
-#include "platform/strings.h"
 #include "ui/form.h"
 
 namespace tonvik::ui {
@@ -85,15 +84,14 @@ private:
     QPointer<QWidget> focus_;
 };
 
-void TForm5::RunFlipOrTurn(bool turn, bool rightOrVertical) {
-    const Operation op =
-        turn ? (rightOrVertical ? Operation::TurnRight : Operation::TurnLeft)
-             : (rightOrVertical ? Operation::FlipVertical : Operation::FlipHorizontal);
+// Turns and mirrors show the progress bar at the full height and leave the compact one.
+void TForm5::RunFlipOrTurn(Operation op) {
     const document::FieldTexts fields = ReadFields();
+    const int columns = document_.Prepare(op, fields);
     {
         TBusyFrame frame(*this, kCompactHeight);
         SetClientHeight(kFullHeight);
-        frame.Begin(document_.Work().Width());
+        frame.Begin(columns);
         document_.Apply(op, fields, frame.Progress());
         frame.Finish();
     }
@@ -104,12 +102,10 @@ void TForm5::RunFlipOrTurn(bool turn, bool rightOrVertical) {
 // or no picture at all is refused with one message and everything stays as it was.
 void TForm5::ResizeImage() {
     const document::FieldTexts fields = ReadFields();
-    const int newWidth = StrToInt(fields.edit2);
-    const int newHeight = StrToInt(fields.edit3);
-    effects::CheckResize(document_.Work(), newWidth, newHeight);
+    const int columns = document_.Prepare(Operation::Resize, fields);
     {
         TBusyFrame frame(*this, ClientHeight());
-        frame.Begin(newWidth);
+        frame.Begin(columns);
         document_.Apply(Operation::Resize, fields, frame.Progress());
         frame.Finish();
     }
@@ -135,7 +131,7 @@ void TForm5::Button4Click() {
 
 // While "Ustaw Rozmiar" is chosen, the width typed is also taken as the height.
 void TForm5::Edit2KeyUp() {
-    if (ComboBox1->currentIndex() == static_cast<int>(Operation::Resize)) {
+    if (Selected().op == Operation::Resize) {
         Edit3->setText(Edit2->text());
     }
 }

@@ -50,7 +50,7 @@ void TForm5::Edit1KeyDown(int Key) {
 
 void TForm5::Edit2KeyDown(int Key) {
     if (IsEnter(Key)) {
-        if (ComboBox1->currentIndex() == static_cast<int>(document::Operation::Resize)) {
+        if (Selected().ownButton) {
             ResizeImage();
         } else {
             ApplyEffect();

@@ -18,13 +18,14 @@ void TForm5::Button3Click() {
     LoadPicture();
 }
 
+// "Odświerz (Cofnij)": reloads the picture from its file, dropping every change.
 void TForm5::Wyostrzyj1Click() {
     LoadPicture();
 }
 
 void TForm5::LoadPicture() {
     using Result = document::Document::LoadResult;
-    const Result result = document_.LoadPicture([this] { return Edit2->text().toStdString(); });
+    const Result result = document_.LoadPicture(Edit2->text().toStdString());
     if (result == Result::Missing) {
         return;
     }

@@ -57,7 +57,7 @@ TBitmap ApplyDirectly(const std::string& input,
                       std::string* log = nullptr) {
     Document doc;
     doc.SetFileName(input);
-    doc.LoadPicture({});
+    doc.LoadPicture();
     for (const auto& [op, fields] : steps) {
         doc.Apply(op, fields);
     }
@@ -135,7 +135,7 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
     {
         Document doc;
         doc.SetFileName(input);
-        doc.LoadPicture({});
+        doc.LoadPicture();
         for (const auto& step : document::ParseRecipe(report)) {
             doc.Apply(step.op, step.fields);
         }

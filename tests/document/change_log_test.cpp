@@ -25,7 +25,7 @@ TEST(ChangeLog, EveryOperationWritesItsLineWithTheFieldTextsAsTyped) {
         {Operation::Resize, "\nRozmiar: 640 x 480"},
     };
     for (const auto& [op, line] : cases) {
-        EXPECT_EQ(LogLine(op, f, 640, 480), line) << Info(op).listText;
+        EXPECT_EQ(LogLine(op, f, {640, 480}), line) << Info(op).listText;
     }
 }
 
@@ -34,33 +34,8 @@ TEST(ChangeLog, ReportIsTheLogFollowedByTwoLineFeeds) {
     EXPECT_EQ(log.Report(), "\n\n");
     log.Append(LogLine(Operation::Brightness, FieldTexts{"20"}));
     log.Append(LogLine(Operation::TurnRight, FieldTexts{}));
-    log.Append(LogLine(Operation::Resize, FieldTexts{}, 400, 300));
+    log.Append(LogLine(Operation::Resize, FieldTexts{}, {400, 300}));
     EXPECT_EQ(log.Report(), "\nRozjaśnij 20\nObrót prawo\nRozmiar: 400 x 300\n\n");
     log.Clear();
     EXPECT_EQ(log.Text(), "");
-}
-
-TEST(Operations, TableIsInListOrderWithUniqueNames) {
-    const char* listTexts[] = {"Rozjaśnij/Ściemnij",
-                               "Wyostrzyj",
-                               "Negatyw",
-                               "Kontrast",
-                               "Nasycenie",
-                               "Relief",
-                               "Szarość",
-                               "Rozmycie",
-                               "Balans",
-                               "Obrót Prawo",
-                               "Obrót Lewo",
-                               "Odbicie Pion",
-                               "Odbicie Poziom",
-                               "Ustaw Rozmiar"};
-    for (int i = 0; i < kOperationCount; ++i) {
-        const OperationInfo& info = Operations()[i];
-        EXPECT_EQ(static_cast<int>(info.op), i);
-        EXPECT_STREQ(info.listText, listTexts[i]);
-        EXPECT_EQ(FindByBatchName(info.batchName), &info);
-        EXPECT_EQ(FindByLogWord(info.logWord), &info);
-    }
-    EXPECT_EQ(FindByBatchName("sepia"), nullptr);
 }

@@ -35,7 +35,7 @@ struct LoadedDocument {
     LoadedDocument() {
         tt::WriteBmpFile(dir.File("a.bmp"), tt::RandomPicture(7, 5, 3));
         doc.SetFileName(dir.File("a.bmp"));
-        EXPECT_EQ(doc.LoadPicture({}), Document::LoadResult::Loaded);
+        EXPECT_EQ(doc.LoadPicture(), Document::LoadResult::Loaded);
         doc.Apply(Operation::Negate, {});
     }
 };
@@ -45,7 +45,7 @@ struct LoadedDocument {
 TEST(DocumentLoad, MissingFileChangesNothing) {
     LoadedDocument d;
     d.doc.SetFileName(d.dir.File("gone.png"));
-    EXPECT_EQ(d.doc.LoadPicture({}), Document::LoadResult::Missing);
+    EXPECT_EQ(d.doc.LoadPicture(), Document::LoadResult::Missing);
     EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
     EXPECT_EQ(d.doc.Work().Width(), 7);
 }
@@ -55,7 +55,7 @@ TEST(DocumentLoad, UnrecognisedExtensionOnlyEmptiesTheLog) {
     for (const char* name : {"picture.gif", "README"}) {
         WriteText(d.dir.File(name), "not a picture");
         d.doc.SetFileName(d.dir.File(name));
-        EXPECT_EQ(d.doc.LoadPicture({}), Document::LoadResult::Unrecognised);
+        EXPECT_EQ(d.doc.LoadPicture(), Document::LoadResult::Unrecognised);
         EXPECT_EQ(d.doc.Log().Text(), "");
         EXPECT_EQ(d.doc.Work().Width(), 7);
     }
@@ -68,7 +68,7 @@ TEST(DocumentLoad, ExtensionIsComparedInLowerCase) {
         tt::WriteBmpFile(dir.File(name), pic);
         Document doc;
         doc.SetFileName(dir.File(name));
-        EXPECT_EQ(doc.LoadPicture({}), Document::LoadResult::Loaded) << name;
+        EXPECT_EQ(doc.LoadPicture(), Document::LoadResult::Loaded) << name;
         EXPECT_TRUE(tt::SamePixels(doc.Work(), pic)) << name;
     }
 }
@@ -80,7 +80,7 @@ TEST(DocumentLoad, DamagedFileRaisesAndKeepsPictureAndLog) {
     for (const char* name : {"bad.png", "bad.jpg", "bad.bmp", "bad.ico"}) {
         WriteText(d.dir.File(name), "this is not a picture at all");
         d.doc.SetFileName(d.dir.File(name));
-        EXPECT_THROW(d.doc.LoadPicture([] { return std::string("0"); }), Exception) << name;
+        EXPECT_THROW(d.doc.LoadPicture("0"), Exception) << name;
         EXPECT_TRUE(tt::SamePixels(d.doc.Work(), before)) << name;
         EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw") << name;
     }
@@ -90,18 +90,20 @@ TEST(DocumentLoad, IconSizeTextIsConvertedBeforeTheFileIsRead) {
     LoadedDocument d;
     WriteText(d.dir.File("x.ico"), "whatever");
     d.doc.SetFileName(d.dir.File("x.ico"));
-    EXPECT_THROW(d.doc.LoadPicture([] { return std::string("abc"); }), EConvertError);
+    EXPECT_THROW(d.doc.LoadPicture("abc"), EConvertError);
     EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
 }
 
 TEST(DocumentApply, BadFieldTextsChangeNothing) {
     const char* bad[] = {"", "abc", "2.5", "+", "-", "2147483648", "-2147483649", "１２"};
-    const Operation ops[] = {Operation::Brightness, Operation::Contrast, Operation::Saturation,
-                             Operation::Balance, Operation::Resize};
     LoadedDocument d;
     TBitmap before;
     before.Assign(d.doc.Work());
-    for (Operation op : ops) {
+    for (const OperationInfo& info : Operations()) {
+        if (info.arguments.empty()) {
+            continue;
+        }
+        const Operation op = info.op;
         for (const char* text : bad) {
             FieldTexts f{text, text, "1", "1"};
             EXPECT_THROW(d.doc.Apply(op, f), EConvertError)
@@ -173,7 +175,7 @@ TEST(DocumentSave, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     Document doc;
     tt::WriteBmpFile(dir.File("big.bmp"), tt::RandomPicture(200, 200, 1));
     doc.SetFileName(dir.File("big.bmp"));
-    doc.LoadPicture({});
+    doc.LoadPicture();
     EXPECT_THROW(doc.Save(SaveFormat::Bmp, mountPoint + "/photo"), EFileError);
     EXPECT_EQ(ReadAll(old), "old contents");
     std::size_t files = 0;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window did not show\n");
         return 1;
     }
-    form.Button1Click();
+    QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
     if (form.Doc().Work().Empty()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(picture));
         return 1;

@@ -53,10 +53,13 @@ TEST_F(FormApplyTest, EachEntryRunsItsOperationWithItsFields) {
     SetText("Edit1", "35");
     SetText("Edit2", "10");
     SetText("Edit4", "7");
-    for (int index = 0; index < 13; ++index) {
-        const auto op = static_cast<Operation>(index);
-        SCOPED_TRACE(document::Info(op).listText);
-        Choose(index);
+    for (const document::OperationInfo& info : document::Operations()) {
+        if (info.ownButton) {
+            continue; // applied by its own button, not by "Zastosuj"
+        }
+        const Operation op = info.op;
+        SCOPED_TRACE(info.listText);
+        Choose(static_cast<int>(op));
         SetText("Edit3", "-20"); // the change of entry wrote "0" there
         Click("Button3");
         Click("Button2");
@@ -129,7 +132,7 @@ TEST_F(FormApplyTest, SubMenuItemsApplyWithoutRearrangingTheWindow) {
         EXPECT_TRUE(Find<QWidget>("Button4")->isVisible());
         EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "12");
         EXPECT_EQ(form->ClientHeight(),
-                  document::Info(op).moves ? TForm5::kCompactHeight : TForm5::kFullHeight);
+                  document::Info(op).Moves() ? TForm5::kCompactHeight : TForm5::kFullHeight);
     }
 }
 

@@ -83,7 +83,7 @@ QImage CoreResult(const std::string& path, std::initializer_list<document::Opera
                   const document::FieldTexts& fields) {
     document::Document doc;
     doc.SetFileName(path);
-    doc.LoadPicture([&] { return fields.edit2; });
+    doc.LoadPicture(fields.edit2);
     for (document::Operation op : ops) {
         doc.Apply(op, fields);
     }

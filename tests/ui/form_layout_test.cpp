@@ -98,23 +98,8 @@ TEST_F(FormLayoutTest, FieldsAndListUseTheirFontsAndTheListItsEntries) {
 
     auto* combo = Find<QComboBox>("ComboBox1");
     EXPECT_EQ(combo->font().pixelSize(), 16);
-    const QStringList entries = {"Rozjaśnij/Ściemnij",
-                                 "Wyostrzyj",
-                                 "Negatyw",
-                                 "Kontrast",
-                                 "Nasycenie",
-                                 "Relief",
-                                 "Szarość",
-                                 "Rozmycie",
-                                 "Balans",
-                                 "Obrót Prawo",
-                                 "Obrót Lewo",
-                                 "Odbicie Pion",
-                                 "Odbicie Poziom",
-                                 "Ustaw Rozmiar"};
-    ASSERT_EQ(combo->count(), entries.size());
+    ASSERT_EQ(combo->count(), document::kOperationCount);
     for (int i = 0; i < combo->count(); ++i) {
-        EXPECT_EQ(combo->itemText(i), entries[i]);
         QStyleOptionViewItem option;
         EXPECT_EQ(combo->itemDelegate()->sizeHint(option, combo->model()->index(i, 0)).height(),
                   40);
@@ -159,16 +144,34 @@ TEST_F(FormLayoutTest, PopupMenuHoldsTheItemsInOrder) {
                                   "Info Zmiany", "Efekty (Niektóre)"}));
     EXPECT_FALSE(Action("ZapiszjakoICO1")->isVisible());
 
-    QStringList subNames, subTexts;
+    QStringList subNames;
     for (QAction* a : Find<QMenu>("Efekty1")->actions()) {
         subNames.append(a->objectName());
-        subTexts.append(a->text());
     }
     EXPECT_EQ(subNames, QStringList({"Wyostrzyj2", "Negatyw2", "Relief2", "Szaro2", "Rozmycie2",
                                      "ObrtPrawo1", "ObrtLewo1", "OdbiciePion1", "OdbiciePoziom1"}));
-    EXPECT_EQ(subTexts,
-              QStringList({"Wyostrzyj", "Negatyw", "Relief", "Szarość", "Rozmycie", "Obrót Prawo",
-                           "Obrót Lewo", "Odbicie Pion", "Odbicie Poziom"}));
+}
+
+// The list holds every entry of the operation table in its order, the sub-menu those
+// the table offers there.
+TEST_F(FormLayoutTest, ListAndSubMenuMatchTheOperationTable) {
+    auto* combo = Find<QComboBox>("ComboBox1");
+    QStringList list, subMenu;
+    for (const document::OperationInfo& info : document::Operations()) {
+        list.append(QString::fromUtf8(info.listText));
+        if (info.inSubMenu) {
+            subMenu.append(QString::fromUtf8(info.listText));
+        }
+    }
+    QStringList shown, offered;
+    for (int i = 0; i < combo->count(); ++i) {
+        shown.append(combo->itemText(i));
+    }
+    for (QAction* a : Find<QMenu>("Efekty1")->actions()) {
+        offered.append(a->text());
+    }
+    EXPECT_EQ(shown, list);
+    EXPECT_EQ(offered, subMenu);
 }
 
 QPoint CentredAt(int clientWidth, int clientHeight) {

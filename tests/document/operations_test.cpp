@@ -1,0 +1,63 @@
+#include "document/operations.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+#include "platform/errors.h"
+
+using namespace tonvik;
+using namespace tonvik::document;
+
+TEST(Operations, TableIsInListOrderWithUniqueNames) {
+    std::set<std::string> listTexts, logWords, batchNames;
+    for (int i = 0; i < kOperationCount; ++i) {
+        const OperationInfo& info = Operations()[i];
+        EXPECT_EQ(static_cast<int>(info.op), i);
+        EXPECT_TRUE(listTexts.insert(info.listText).second) << info.listText;
+        EXPECT_TRUE(logWords.insert(info.logWord).second) << info.logWord;
+        EXPECT_TRUE(batchNames.insert(info.batchName).second) << info.batchName;
+        EXPECT_EQ(FindByBatchName(info.batchName), &info);
+        EXPECT_EQ(FindByLogWord(info.logWord), &info);
+        // The sub-menu offers only entries without values.
+        EXPECT_TRUE(!info.inSubMenu || info.arguments.empty()) << info.listText;
+    }
+    EXPECT_EQ(FindByBatchName("sepia"), nullptr);
+    EXPECT_EQ(FindByLogWord("Sepia"), nullptr);
+}
+
+TEST(Operations, ArgumentsAreReadFromTheirFieldsInOrder) {
+    const FieldTexts fields{" +020", "10", "0640", "-5"};
+    const std::pair<Operation, ArgumentValues> cases[] = {
+        {Operation::Brightness, {20, 0, 0}},
+        {Operation::Negate, {0, 0, 0}},
+        {Operation::Balance, {10, 640, -5}},
+        {Operation::Resize, {10, 640, 0}},
+    };
+    for (const auto& [op, values] : cases) {
+        EXPECT_EQ(ReadArguments(Info(op), fields), values) << Info(op).listText;
+    }
+}
+
+TEST(Operations, OnlyTheFieldsAnOperationReadsMustBeNumbers) {
+    const FieldTexts fields{"abc", "7", "x", "8"};
+    EXPECT_NO_THROW(ReadArguments(Info(Operation::Sharpen), fields));
+    try {
+        ReadArguments(Info(Operation::Balance), fields);
+        FAIL() << "green is not a number";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
+    }
+    EXPECT_THROW(ReadArguments(Info(Operation::Contrast), fields), EConvertError);
+}
+
+TEST(Operations, PlacedArgumentsLandInTheirFieldsAndTheRestKeepTheStartTexts) {
+    const FieldTexts size = PlaceArguments(Info(Operation::Resize), {"640", "480"});
+    EXPECT_EQ(size.edit1, "20");
+    EXPECT_EQ(size.edit2, "640");
+    EXPECT_EQ(size.edit3, "480");
+    EXPECT_EQ(size.edit4, "0");
+    const FieldTexts amount = PlaceArguments(Info(Operation::Saturation), {"-7"});
+    EXPECT_EQ(amount.edit1, "-7");
+    EXPECT_EQ(amount.edit2, "0");
+}
