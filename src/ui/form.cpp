@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <new>
 
-#include "app/instance_lock.h"
-#include "ui/combo_delegate.h"
+#include "instance/instance_lock.h"
 #include "ui/fonts.h"
 #include "ui/form_services.h"
 
@@ -31,8 +30,6 @@ TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey,
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     UsePixelFonts(this);
-    ComboBox1->setItemDelegate(
-        new TFixedHeightDelegate(ComboBox1->property("itemHeight").toInt(), ComboBox1));
     Efekty1->menuAction()->setObjectName("Efekty1");
     popupMenu_ = PopupMenu1;
     OpenDialog1.Filter = "Pliki JPEG PNG BMP (*.jpg *.jpeg *.png *.bmp *.ico);;"
@@ -53,7 +50,7 @@ void TForm5::FormCreate() {
 }
 
 void TForm5::EnsureSingleInstance(const std::string& name) {
-    if (!app::AcquireInstanceLock(name)) {
+    if (!instance::AcquireInstanceLock(name)) {
         Terminate();
     }
 }

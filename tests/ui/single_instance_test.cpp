@@ -8,7 +8,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/instance_lock.h"
+#include "form_fixture.h"
+#include "instance/instance_lock.h"
 #include "support/temp_dir.h"
 
 namespace tonvik::testing {
@@ -80,6 +81,20 @@ TEST_F(SingleInstanceTest, ASecondCopyEndsByItselfAndAKilledCopyBlocksNothing) {
     ASSERT_TRUE(WaitForLock(*third)) << "the lock went with the killed process";
     third->kill();
     third->waitForFinished(10000);
+}
+
+// A lock that cannot be taken at all (here its path is a folder) guards nothing: the
+// program starts as the first copy rather than ending.
+TEST(SingleInstanceLock, ALockThatCannotBeTakenLetsTheProgramStartAsTheFirstCopy) {
+    const std::string key = "TONVIK-LOCK-FOLDER-" + std::to_string(getpid());
+    const std::filesystem::path path = instance::InstanceLockPath(key);
+    ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+    EXPECT_TRUE(instance::AcquireInstanceLock(key));
+    {
+        ui::TForm5 form(std::make_unique<TRecorder>(), key);
+        EXPECT_FALSE(form.TerminateRequested());
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tonvik::app {
+namespace tonvik::instance {
 
 // Takes the system-wide lock named `key` and holds it for the life of the process; the
 // system releases it when the process ends, however it ends. False only when another
@@ -16,4 +16,4 @@ bool AcquireInstanceLock(const std::string& key);
 std::string InstanceLockPath(const std::string& key);
 #endif
 
-} // namespace tonvik::app
+} // namespace tonvik::instance

@@ -1,4 +1,4 @@
-#include "app/instance_lock.h"
+#include "instance/instance_lock.h"
 
 #include <mutex>
 #include <set>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace tonvik::app {
+namespace tonvik::instance {
 
 namespace {
 enum class Outcome { Taken, HeldElsewhere, Failed };
@@ -90,4 +90,4 @@ bool AcquireInstanceLock(const std::string& key) {
     return outcome != Outcome::HeldElsewhere;
 }
 
-} // namespace tonvik::app
+} // namespace tonvik::instance
