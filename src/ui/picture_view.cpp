@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "effects/area_scale.h"
 #include "ui/bitmap_image.h"
 
 namespace tonvik::ui {
@@ -37,11 +38,12 @@ QRect FitRect(QSize picture, QSize view, bool proportional) {
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
 void TPictureView::Assign(const TBitmap& bitmap) {
-    // Hand our old pixels over for reuse when nothing else holds them.
-    QImage old = std::move(picture_);
-    scaled_ = QImage();
-    picture_ = ToQImage(bitmap, std::move(old));
+    picture_.Assign(bitmap); // keeps its memory from one picture to the next
     Invalidate();
+}
+
+QImage TPictureView::Picture() const {
+    return ToQImage(picture_);
 }
 
 void TPictureView::SetProportional(bool proportional) {
@@ -52,7 +54,7 @@ void TPictureView::SetProportional(bool proportional) {
 }
 
 QRect TPictureView::DestRect() const {
-    return FitRect(picture_.size(), size(), proportional_);
+    return FitRect(QSize(picture_.Width(), picture_.Height()), size(), proportional_);
 }
 
 void TPictureView::Invalidate() {
@@ -61,7 +63,7 @@ void TPictureView::Invalidate() {
 }
 
 void TPictureView::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) {
+    if (picture_.Empty()) {
         return;
     }
     const QRect dest = DestRect();
@@ -69,10 +71,14 @@ void TPictureView::paintEvent(QPaintEvent*) {
         return;
     }
     if (!scaledValid_ || scaled_.size() != dest.size()) {
-        scaled_ =
-            picture_.size() == dest.size()
-                ? picture_
-                : picture_.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled_.size() != dest.size() || !scaled_.isDetached()) {
+            scaled_ = QImage(dest.size(), QImage::Format_RGB32);
+            if (scaled_.isNull()) {
+                return; // no memory for even the view: paint nothing rather than fail
+            }
+        }
+        effects::AreaScale(picture_, scaled_.bits(), scaled_.bytesPerLine(), dest.width(),
+                           dest.height());
         scaledValid_ = true;
         ++scaleCount_;
     }

@@ -9,20 +9,21 @@ namespace tonvik::ui {
 
 // The picture area (`Image1`): shows a copy of the working bitmap, stretched to fill the
 // view or, when proportional, as large as fits with its aspect kept, from the top left.
-// The scaled image is cached and made again only when the picture, the mode or the size
-// it is drawn at changes, never on every paint.
+// The scaled image is made by our own area-averaging scaler and cached: made again only
+// when the picture, the mode or the size it is drawn at changes, never on every paint.
 class TPictureView : public QWidget {
     Q_OBJECT
 public:
     explicit TPictureView(QWidget* parent = nullptr);
 
-    // Takes a copy of the bitmap's colours.
+    // Takes a copy of the bitmap (a plain copy of its rows: 24- and 32-bit pictures are
+    // scaled for the view as they are).
     void Assign(const TBitmap& bitmap);
     void SetProportional(bool proportional);
     bool Proportional() const { return proportional_; }
 
-    // The full-size copy shown, and where it is drawn in the view.
-    const QImage& Picture() const { return picture_; }
+    // The full-size picture shown, as an opaque image of its own, and where it is drawn.
+    QImage Picture() const;
     QRect DestRect() const;
     // How often the picture was scaled for painting; a repaint alone does not scale.
     int ScaleCount() const { return scaleCount_; }
@@ -35,7 +36,7 @@ protected:
 private:
     void Invalidate();
 
-    QImage picture_;
+    TBitmap picture_;
     QImage scaled_;
     bool scaledValid_ = false;
     bool proportional_ = false;
