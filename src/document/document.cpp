@@ -45,6 +45,7 @@ void Document::Decode(const std::string& ext, const std::string& iconSizeText) {
         jpeg_.LoadFromFile(fileName_, scratch_);
     }
     std::swap(work_, scratch_);
+    ++revision_;
 }
 
 int Document::Prepare(Operation op, const FieldTexts& fields) const {
@@ -61,6 +62,7 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
     const ArgumentValues values = ReadArguments(info, fields);
     info.run(RunContext{work_, scratch_, progress}, values);
     log_.Append(LogLine(op, fields, values));
+    ++revision_;
 }
 
 const char* Document::Extension(SaveFormat format) {

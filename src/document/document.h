@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "document/change_log.h"
@@ -32,6 +33,9 @@ public:
     int IconSize() const { return iconSize_; }
     bool LastJpegProgressive() const { return jpeg_.ProgressiveEncoding; }
     bool LastPngInterlaced() const { return png_.Interlaced; }
+    // Counts the changes to the working picture (loads and operations), so that a view
+    // can tell whether it already shows the latest.
+    std::uint64_t Revision() const { return revision_; }
 
     // Loads FileName by its lower-cased extension. `iconSizeText` (the text of Edit2) is
     // converted only for an icon, before the file is touched. A file that cannot be decoded raises
@@ -63,6 +67,7 @@ private:
     std::string fileName_;
     ChangeLog log_;
     int iconSize_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace tonvik::document

@@ -138,6 +138,7 @@ private:
     QMenu* popupMenu_ = nullptr;
     std::unique_ptr<look::TMenuPainter> MenuPainter;
     bool terminateRequested_ = false;
+    std::uint64_t shownRevision_ = 0; // the document's revision the view shows
 };
 
 // A file name as the core takes it, and back.

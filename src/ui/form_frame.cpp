@@ -55,11 +55,15 @@ public:
 
     void Finish() { SetPosition(form_.ProgressBar1->maximum()); }
 
+    // Input that came while the work ran meets the controls still disabled and is dropped
+    // here, never run afterwards. Then the controls, the bar and the height come back
+    // together and one paint shows the window whole.
     void End() {
         if (ended_) {
             return;
         }
         ended_ = true;
+        QCoreApplication::processEvents();
         form_.SetControlsEnabled(true);
         form_.ProgressBar1->setVisible(false);
         form_.SetClientHeight(endHeight_);
@@ -67,6 +71,7 @@ public:
         if (focus_ != nullptr && focus_->isEnabled()) {
             focus_->setFocus();
         }
+        form_.repaint();
     }
 
 private:
@@ -94,6 +99,7 @@ void TForm5::RunFlipOrTurn(Operation op) {
         frame.Begin(columns);
         document_.Apply(op, fields, frame.Progress());
         frame.Finish();
+        ShowWorkBitmap();
     }
     DoneBeep();
 }
@@ -108,6 +114,7 @@ void TForm5::ResizeImage() {
         frame.Begin(columns);
         document_.Apply(Operation::Resize, fields, frame.Progress());
         frame.Finish();
+        ShowWorkBitmap();
     }
     ApplyEffect();
     DoneBeep();

@@ -39,8 +39,15 @@ void TForm5::DoneBeep() {
     services_->DoneBeep();
 }
 
+// The flips, turns and resizing show their result before their frame ends, so the new
+// picture and the restored window appear in one paint; the apply cycle's own hand-over
+// then finds the view up to date.
 void TForm5::ShowWorkBitmap() {
+    if (shownRevision_ == document_.Revision()) {
+        return;
+    }
     Image1->Assign(document_.Work());
+    shownRevision_ = document_.Revision();
 }
 
 } // namespace tonvik::ui
