@@ -1,0 +1,90 @@
+// The compute-bound work on 1 and 2 threads side by side (the result is the same to the
+// bit either way): scaling the 6000 x 4000 picture to the 800 x 700 view beside OpenCV's
+// area resize, sharpening, saturation and a quarter turn.
+#include <benchmark/benchmark.h>
+
+#include <utility>
+#include <vector>
+
+#include "bench_picture.h"
+#include "effects/area_scale.h"
+#include "effects/filters.h"
+#include "effects/geometry.h"
+#include "effects/tonal.h"
+#include "platform/parallel.h"
+
+namespace {
+
+using namespace tonvik;
+using namespace tonvik::bench;
+
+constexpr int kViewWidth = 800;
+constexpr int kViewHeight = 700;
+
+// Sets the thread count for one benchmark and puts the old one back.
+class Threads {
+public:
+    explicit Threads(benchmark::State& state) : saved_(WorkerThreads()) {
+        SetWorkerThreads(static_cast<int>(state.range(0)));
+        state.SetLabel(std::to_string(state.range(0)) + " thread(s)");
+    }
+    ~Threads() { SetWorkerThreads(saved_); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+
+private:
+    int saved_;
+};
+
+void BM_ViewScale(benchmark::State& state) {
+    const Threads threads(state);
+    std::vector<std::uint8_t> out(std::size_t{4} * kViewWidth * kViewHeight);
+    for (auto _ : state) {
+        effects::AreaScale(SharedPicture(), out.data(), 4 * kViewWidth, kViewWidth, kViewHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ViewScale_OpenCvArea(benchmark::State& state) {
+    cv::setNumThreads(static_cast<int>(state.range(0)));
+    state.SetLabel(std::to_string(state.range(0)) + " thread(s)");
+    const cv::Mat src = AsMat(SharedPicture());
+    cv::Mat dst(kViewHeight, kViewWidth, CV_8UC4);
+    for (auto _ : state) {
+        cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_AREA);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The work bitmap is a copy of the shared picture; the operations that change it in
+// place (saturation) make each iteration start from their own last result.
+template <typename Operation> void RunOnCopy(benchmark::State& state, Operation op) {
+    const Threads threads(state);
+    static TBitmap work;
+    static TBitmap scratch;
+    work.Assign(SharedPicture());
+    op(work, scratch);
+    for (auto _ : state) {
+        op(work, scratch);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes(work));
+}
+
+void BM_SharpenThreads(benchmark::State& state) {
+    RunOnCopy(state, [](TBitmap& w, TBitmap& s) { effects::SharpenImage(w, s); });
+}
+void BM_SaturationThreads(benchmark::State& state) {
+    RunOnCopy(state, [](TBitmap& w, TBitmap&) { effects::AdjustSaturation(w, 30); });
+}
+void BM_TurnRightThreads(benchmark::State& state) {
+    RunOnCopy(state, [](TBitmap& w, TBitmap& s) { effects::TurnImage(w, s, true); });
+}
+
+BENCHMARK(BM_ViewScale)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewScale_OpenCvArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SharpenThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaturationThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnRightThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
