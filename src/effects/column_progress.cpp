@@ -10,6 +10,13 @@ void ColumnProgress::Update(std::int64_t pixelsDone) {
     fn_(static_cast<int>(columns_ * pixelsDone / pixels_));
 }
 
+void ColumnProgress::Add(std::int64_t pixels) {
+    const std::int64_t done = done_.fetch_add(pixels) + pixels;
+    if (std::this_thread::get_id() == owner_) {
+        Update(done);
+    }
+}
+
 void ColumnProgress::Finish() const {
     if (fn_) {
         fn_(columns_);

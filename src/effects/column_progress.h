@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "effects/geometry.h"
 
@@ -15,6 +17,9 @@ public:
         : fn_(fn), columns_(columns), pixels_(pixels) {}
 
     void Update(std::int64_t pixelsDone);
+    // Adds pixels done by any thread; only the thread that made this object reports, so
+    // the callback runs where the caller expects it.
+    void Add(std::int64_t pixels);
     void Finish() const;
 
 private:
@@ -24,6 +29,8 @@ private:
     int columns_;
     std::int64_t pixels_;
     std::int64_t reported_ = 0;
+    std::atomic<std::int64_t> done_{0};
+    std::thread::id owner_ = std::this_thread::get_id();
 };
 
 } // namespace tonvik::effects

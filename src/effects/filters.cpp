@@ -7,6 +7,7 @@
 #include "effects/filters_kernels.h"
 #include "effects/scratch_result.h"
 #include "effects/streaming.h"
+#include "platform/parallel.h"
 
 namespace tonvik::effects {
 
@@ -67,28 +68,37 @@ void RunFilter(TBitmap& work, TBitmap& scratch, Widen widen, Row row) {
     const int w = work.Width();
     const int h = work.Height();
     constexpr int kStrip = static_cast<int>(4096 / (kValues * sizeof(T))) / 16 * 16;
-    RowRing<T> ring(kStrip, kValues);
     PrepareResult(work, scratch, w, h);
-    for (int x0 = 0; h > 0 && x0 < w; x0 += kStrip) {
-        const int x1 = std::min(x0 + kStrip, w);
-        const int from = std::max(x0 - 1, 0);
-        const int to = std::min(x1 + 1, w);
-        WidenStrip<kValues>(work.ScanLine(0), w, x0, x1, widen, ring.Row(0));
-        for (int y = 0; y < h; ++y) {
-            if (y + 1 < h) {
-                WidenStrip<kValues>(work.ScanLine(y + 1), w, x0, x1, widen, ring.Row(y + 1));
-            }
-            // The rows of a strip lie far apart in memory: ask for those needed a few rows on.
-            if (y + 4 < h) {
-                detail::PrefetchForWrite(work.ScanLine(y + 4), 4 * from, 4 * to);
-            }
-            if (y + 3 < h) {
-                detail::PrefetchForWrite(scratch.ScanLine(y + 3), 4 * x0, 4 * x1);
-            }
-            row(ring.Row(y > 0 ? y - 1 : y), ring.Row(y), ring.Row(y + 1 < h ? y + 1 : y), x1 - x0,
-                work.ScanLine(y) + 4 * x0, scratch.ScanLine(y) + 4 * x0);
-        }
+    if (h == 0) {
+        TakeResult(work, scratch);
+        return;
     }
+    // The strips are independent: the worker threads take them in bands.
+    const int strips = (w + kStrip - 1) / kStrip;
+    ParallelFor(strips, 1, [&](int first, int last) {
+        RowRing<T> ring(kStrip, kValues);
+        for (int x0 = first * kStrip; x0 < std::min(w, last * kStrip); x0 += kStrip) {
+            const int x1 = std::min(x0 + kStrip, w);
+            const int from = std::max(x0 - 1, 0);
+            const int to = std::min(x1 + 1, w);
+            WidenStrip<kValues>(work.ScanLine(0), w, x0, x1, widen, ring.Row(0));
+            for (int y = 0; y < h; ++y) {
+                if (y + 1 < h) {
+                    WidenStrip<kValues>(work.ScanLine(y + 1), w, x0, x1, widen, ring.Row(y + 1));
+                }
+                // The rows of a strip lie far apart in memory: ask for those needed a few
+                // rows on.
+                if (y + 4 < h) {
+                    detail::PrefetchForWrite(work.ScanLine(y + 4), 4 * from, 4 * to);
+                }
+                if (y + 3 < h) {
+                    detail::PrefetchForWrite(scratch.ScanLine(y + 3), 4 * x0, 4 * x1);
+                }
+                row(ring.Row(y > 0 ? y - 1 : y), ring.Row(y), ring.Row(y + 1 < h ? y + 1 : y),
+                    x1 - x0, work.ScanLine(y) + 4 * x0, scratch.ScanLine(y) + 4 * x0);
+            }
+        }
+    });
     TakeResult(work, scratch);
 }
 

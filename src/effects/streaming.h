@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/parallel.h"
+
 // Streaming loops that do real work per byte outrun what the processor fetches ahead on
 // its own: without help a saturation pass over 96 MB waits on memory for three quarters
 // of its time. PrefetchForWrite asks for memory ahead; Streamed runs a kernel over a
@@ -26,14 +28,22 @@ inline void PrefetchForWrite(const std::uint8_t* base, std::size_t from, std::si
 constexpr std::size_t kStreamBlock = 256;
 
 // Runs kernel(first pixel, count) over `count` pixels of 4 bytes in blocks, fetching
-// each next block ahead.
+// each next block ahead. Runs of kStreamBand pixels go to the worker threads: the
+// kernels work pixel by pixel, so where a run starts changes nothing.
+constexpr std::size_t kStreamBand = std::size_t{1} << 16;
+
 template <class Kernel> void Streamed(std::uint8_t* px, std::size_t count, Kernel kernel) {
-    for (std::size_t i = 0; i < count; i += kStreamBlock) {
-        const std::size_t n = std::min(kStreamBlock, count - i);
-        const std::size_t next = i + n;
-        PrefetchForWrite(px, 4 * next, 4 * std::min(count, next + kStreamBlock));
-        kernel(px + 4 * i, n);
-    }
+    const int bands = static_cast<int>((count + kStreamBand - 1) / kStreamBand);
+    ParallelFor(bands, 1, [&](int first, int last) {
+        const std::size_t begin = first * kStreamBand;
+        const std::size_t end = std::min(count, last * kStreamBand);
+        for (std::size_t i = begin; i < end; i += kStreamBlock) {
+            const std::size_t n = std::min(kStreamBlock, end - i);
+            const std::size_t next = i + n;
+            PrefetchForWrite(px, 4 * next, 4 * std::min(end, next + kStreamBlock));
+            kernel(px + 4 * i, n);
+        }
+    });
 }
 
 } // namespace tonvik::effects::detail

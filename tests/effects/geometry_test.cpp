@@ -14,6 +14,7 @@
 #include "effects/geometry_sampling.h"
 #include "kernel_levels.h"
 #include "platform/errors.h"
+#include "platform/parallel.h"
 #include "reference_geometry.h"
 #include "support/pictures.h"
 
@@ -307,6 +308,10 @@ TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
 }
 
 TEST_P(Geometry, ProgressRisesNowAndThenAndEndsAtTheTotal) {
+    // Reports come from the calling thread only: with one thread it does all the work, so
+    // how often it reports does not depend on how the system shares the cores out.
+    const int threads = WorkerThreads();
+    SetWorkerThreads(1);
     struct Run {
         const char* name;
         std::function<void(TBitmap&, TBitmap&, const ProgressFn&)> run;
@@ -331,4 +336,5 @@ TEST_P(Geometry, ProgressRisesNowAndThenAndEndsAtTheTotal) {
         EXPECT_GE(reports.size(), 3u) << r.name << ": nothing between start and end";
         EXPECT_LE(reports.size(), static_cast<std::size_t>(r.total / 16)) << r.name;
     }
+    SetWorkerThreads(threads);
 }
