@@ -95,18 +95,12 @@ const std::string& UsageText() {
 }
 
 document::SaveFormat FormatForOutput(const std::string& path) {
-    const std::string ext = LowerCase(ExtractFileExt(path));
-    if (ext == ".jpg" || ext == ".jpeg") {
-        return document::SaveFormat::Jpeg;
+    const document::FileType* type = document::FindFileType(path);
+    if (type == nullptr || !type->writer) {
+        throw Exception("Cannot write \"" + path + "\": the name must end in " +
+                        document::WriteExtensions("", ", ", " or "));
     }
-    if (ext == ".png") {
-        return document::SaveFormat::Png;
-    }
-    if (ext == ".bmp") {
-        return document::SaveFormat::Bmp;
-    }
-    throw Exception("Cannot write \"" + path +
-                    "\": the name must end in .jpg, .jpeg, .png or .bmp");
+    return *type->writer;
 }
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {

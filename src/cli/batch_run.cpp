@@ -25,8 +25,8 @@ void Load(Document& doc, const std::string& input, const std::string& iconSize) 
     case Document::LoadResult::Missing:
         throw EFileError("File not found: \"" + input + "\"");
     case Document::LoadResult::Unrecognised:
-        throw EInvalidGraphic(
-            "Not a picture this program reads (.jpg, .jpeg, .png, .bmp, .ico): \"" + input + "\"");
+        throw EInvalidGraphic("Not a picture this program reads (" +
+                              document::ReadExtensions("", ", ", ", ") + "): \"" + input + "\"");
     case Document::LoadResult::Loaded:
         break;
     }

@@ -14,20 +14,19 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     if (!FileExists(fileName_)) {
         return LoadResult::Missing;
     }
-    const std::string ext = LowerCase(ExtractFileExt(fileName_));
-    const bool known =
-        ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png" || ext == ".ico";
-    if (known) {
-        Decode(ext, iconSizeText);
+    const FileType* type = FindFileType(fileName_);
+    if (type != nullptr) {
+        Decode(type->reader, iconSizeText);
     }
     log_.Clear();
-    return known ? LoadResult::Loaded : LoadResult::Unrecognised;
+    return type != nullptr ? LoadResult::Loaded : LoadResult::Unrecognised;
 }
 
 // Decodes into the scratch bitmap and swaps it in only on success, so a damaged file
 // never leaves a half-read picture behind.
-void Document::Decode(const std::string& ext, const std::string& iconSizeText) {
-    if (ext == ".ico") {
+void Document::Decode(Reader reader, const std::string& iconSizeText) {
+    switch (reader) {
+    case Reader::Icon: {
         const int n = StrToInt(iconSizeText);
         const int edge = n != 0 ? n : 256;
         if (edge < 0 || edge > 4096) {
@@ -36,13 +35,19 @@ void Document::Decode(const std::string& ext, const std::string& iconSizeText) {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName_);
         iconSize_ = edge;
         DecodeIcon(bytes.data(), bytes.size(), edge, scratch_);
-    } else if (ext == ".bmp") {
+        break;
+    }
+    case Reader::Bmp: {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName_);
         DecodeBmp(bytes.data(), bytes.size(), scratch_);
-    } else if (ext == ".png") {
+        break;
+    }
+    case Reader::Png:
         png_.LoadFromFile(fileName_, scratch_);
-    } else {
+        break;
+    case Reader::Jpeg:
         jpeg_.LoadFromFile(fileName_, scratch_);
+        break;
     }
     std::swap(work_, scratch_);
     ++revision_;

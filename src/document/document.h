@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/change_log.h"
+#include "document/file_types.h"
 #include "document/operations.h"
 #include "effects/geometry.h"
 #include "platform/bitmap.h"
@@ -11,8 +12,6 @@
 #include "platform/png_image.h"
 
 namespace tonvik::document {
-
-enum class SaveFormat { Jpeg, Png, Bmp };
 
 // The picture being edited, without a window: the working and scratch bitmaps, the
 // decoder objects that remember what they last read, the file name and the change log.
@@ -58,7 +57,7 @@ public:
     static const char* Extension(SaveFormat format);
 
 private:
-    void Decode(const std::string& ext, const std::string& iconSizeText);
+    void Decode(Reader reader, const std::string& iconSizeText);
 
     TBitmap work_;
     TBitmap scratch_;

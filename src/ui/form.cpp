@@ -32,8 +32,9 @@ TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey,
     UsePixelFonts(this);
     Efekty1->menuAction()->setObjectName("Efekty1");
     popupMenu_ = PopupMenu1;
-    OpenDialog1.Filter = "Pliki JPEG PNG BMP (*.jpg *.jpeg *.png *.bmp *.ico);;"
-                         "Wszystkie pliki (*)";
+    OpenDialog1.Filter =
+        QString::fromStdString("Pliki JPEG PNG BMP (" + document::ReadExtensions("*", " ", " ") +
+                               ");;Wszystkie pliki (*)");
 
     setFixedSize(kClientWidth, kCompactHeight);
     CenterOnScreen();
