@@ -180,6 +180,15 @@ void WritePixel(std::uint8_t* row, int x, PixelFormat pf, const std::vector<RGBQ
 
 } // namespace
 
+std::vector<RGBQuad> GreyPalette(unsigned count) {
+    std::vector<RGBQuad> palette(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint8_t>(i * 255 / (count - 1));
+        palette[i] = {v, v, v, 0};
+    }
+    return palette;
+}
+
 void TBitmap::SetPixelFormat(PixelFormat pf) {
     if (pf == format_) {
         return;
@@ -187,12 +196,7 @@ void TBitmap::SetPixelFormat(PixelFormat pf) {
     TBitmap converted;
     if (HasPalette(pf)) {
         // A grey ramp is the palette a picture gets when it is brought down to one.
-        const unsigned count = 1U << BitsPerPixel(pf);
-        converted.palette_.resize(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const auto v = static_cast<std::uint8_t>(i * 255 / (count - 1));
-            converted.palette_[i] = {v, v, v, 0};
-        }
+        converted.palette_ = GreyPalette(1U << BitsPerPixel(pf));
     }
     converted.Allocate(width_, height_, pf);
     if (pf == PixelFormat::pf32bit && ExpandTo32(converted)) {

@@ -35,6 +35,9 @@ enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32
 
 int BitsPerPixel(PixelFormat pf);
 bool HasPalette(PixelFormat pf);
+// `count` (2 or more) evenly spaced greys from black to white: the palette of grey files
+// and of a picture brought down to a palette format.
+std::vector<RGBQuad> GreyPalette(unsigned count);
 
 // Largest picture we agree to hold (2^28 pixels, 1 GiB at 32 bits per pixel).
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;

@@ -104,15 +104,6 @@ void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, std::size_t size) {
     CheckDecodedSize(kKind, cinfo.image_width, cinfo.image_height);
 }
 
-std::vector<RGBQuad> GreyPalette() {
-    std::vector<RGBQuad> palette(256);
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<std::uint8_t>(i);
-        palette[i] = {v, v, v, 0};
-    }
-    return palette;
-}
-
 } // namespace
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
@@ -130,7 +121,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
         cinfo.out_color_space = JCS_GRAYSCALE;
-        result.Palette() = GreyPalette();
+        result.Palette() = GreyPalette(256);
         result.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
                         PixelFormat::pf8bit);
     } else {

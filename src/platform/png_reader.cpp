@@ -188,11 +188,7 @@ std::vector<RGBQuad> PaletteOf(const ReadState& s, int colourType) {
             palette.push_back({colours[i].blue, colours[i].green, colours[i].red, 0});
         }
     } else {
-        palette.resize(256);
-        for (int i = 0; i < 256; ++i) {
-            const auto v = static_cast<std::uint8_t>(i);
-            palette[i] = {v, v, v, 0};
-        }
+        palette = GreyPalette(256);
     }
     return palette;
 }
