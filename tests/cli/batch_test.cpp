@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -7,9 +6,9 @@
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
 #include "document/document.h"
-#include "platform/bmp_codec.h"
 #include "platform/errors.h"
-#include "platform/file_io.h"
+#include "support/document_steps.h"
+#include "support/files.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -40,35 +39,6 @@ Result RunTool(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-TBitmap ReadBmp(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    TBitmap bmp;
-    DecodeBmp(bytes.data(), bytes.size(), bmp);
-    return bmp;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The same steps applied through the document directly, as the window applies them.
-TBitmap ApplyDirectly(const std::string& input,
-                      const std::vector<std::pair<Operation, FieldTexts>>& steps,
-                      std::string* log = nullptr) {
-    Document doc;
-    doc.SetFileName(input);
-    doc.LoadPicture();
-    for (const auto& [op, fields] : steps) {
-        doc.Apply(op, fields);
-    }
-    if (log != nullptr) {
-        *log = doc.Log().Report();
-    }
-    TBitmap result;
-    result.Assign(doc.Work());
-    return result;
-}
-
 struct BatchTest : ::testing::Test {
     tt::TempDir dir;
     std::string input = dir.File("in.bmp");
@@ -83,15 +53,16 @@ TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
                               "turn-right", "resize=7x4", "negate"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string log;
-    const TBitmap expected = ApplyDirectly(input,
-                                           {{Operation::Brightness, {"20"}},
-                                            {Operation::Blur, {}},
-                                            {Operation::Balance, {"20", "10", "0", "-5"}},
-                                            {Operation::TurnRight, {}},
-                                            {Operation::Resize, {"20", "7", "4"}},
-                                            {Operation::Negate, {}}},
-                                           &log);
-    EXPECT_TRUE(tt::SamePixels(ReadBmp(output), expected));
+    const TBitmap expected =
+        tt::ApplyThroughDocument(input,
+                                 {{Operation::Brightness, {"20"}},
+                                  {Operation::Blur, {}},
+                                  {Operation::Balance, {"20", "10", "0", "-5"}},
+                                  {Operation::TurnRight, {}},
+                                  {Operation::Resize, {"20", "7", "4"}},
+                                  {Operation::Negate, {}}},
+                                 &log);
+    EXPECT_TRUE(tt::SamePixels(tt::ReadBmpFile(output), expected));
     EXPECT_EQ(r.out, log);
     EXPECT_EQ(
         r.out,
@@ -100,7 +71,7 @@ TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
 
 TEST_F(BatchTest, BadCallsAreRefusedBeforeAnythingIsWritten) {
     const std::string output = dir.File("out.png");
-    WriteText(output, "keep me");
+    tt::WriteText(output, "keep me");
     const std::vector<std::vector<std::string>> calls = {
         {input, output, "sepia"},
         {input, output, "brightness"},
@@ -118,8 +89,7 @@ TEST_F(BatchTest, BadCallsAreRefusedBeforeAnythingIsWritten) {
         EXPECT_NE(r.code, 0) << call.back();
         EXPECT_FALSE(r.err.empty());
     }
-    std::ifstream in(output);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(tt::ReadText(output), "keep me");
     EXPECT_FALSE(fs::exists(dir.File("out.gif")));
 }
 
@@ -128,7 +98,7 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
         "\r\nRozjaśnij -7\r\nWyostrzyj\r\nNegatyw\r\nKontrast 30\r\nNasycenie 40\r\n"
         "Relief\r\nSzarość\r\nRozmycie\r\nBalans 10 x 0 x -5\r\nObrót prawo\r\n"
         "Obrót lewo\r\nOdbicie pion\r\nOdbicie poziom\r\nRozmiar: 20 x 11\r\n\r\n";
-    WriteText(dir.File("recipe.txt"), report);
+    tt::WriteText(dir.File("recipe.txt"), report);
     const Result r = RunTool({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
     ASSERT_EQ(r.code, 0) << r.err;
     TBitmap expected;
@@ -145,11 +115,11 @@ TEST_F(BatchTest, ReplayOfAReportGivesTheSamePicture) {
                   "Obrót lewo\nOdbicie pion\nOdbicie poziom\nRozmiar: 20 x 11\n\n");
         expected.Assign(doc.Work());
     }
-    EXPECT_TRUE(tt::SamePixels(ReadBmp(dir.File("out.bmp")), expected));
+    EXPECT_TRUE(tt::SamePixels(tt::ReadBmpFile(dir.File("out.bmp")), expected));
 }
 
 TEST_F(BatchTest, ReplayRefusesABadLineNamingItBeforeWritingAnything) {
-    WriteText(dir.File("recipe.txt"), "Negatyw\nRozjaśnij 20\nSepia 3\n");
+    tt::WriteText(dir.File("recipe.txt"), "Negatyw\nRozjaśnij 20\nSepia 3\n");
     const Result r = RunTool({"--replay", dir.File("recipe.txt"), input, dir.File("out.bmp")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("Line 3 \"Sepia 3\""), std::string::npos) << r.err;
@@ -157,9 +127,9 @@ TEST_F(BatchTest, ReplayRefusesABadLineNamingItBeforeWritingAnything) {
 }
 
 TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
-    WriteText(dir.File("recipe.txt"), "\nNegatyw\nObrót lewo\n\n");
+    tt::WriteText(dir.File("recipe.txt"), "\nNegatyw\nObrót lewo\n\n");
     tt::WriteBmpFile(dir.File("second.bmp"), tt::RandomPicture(3, 8, 2));
-    WriteText(dir.File("broken.bmp"), "BM but not really");
+    tt::WriteText(dir.File("broken.bmp"), "BM but not really");
     const std::string outDir = dir.File("out");
     const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", outDir, "--format",
                               "bmp", input, dir.File("broken.bmp"), dir.File("second.bmp")});
@@ -167,10 +137,10 @@ TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
     EXPECT_NE(r.err.find("[2/3]"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("broken.bmp"), std::string::npos);
     EXPECT_NE(r.err.find("2 of 3"), std::string::npos);
-    EXPECT_TRUE(
-        tt::SamePixels(ReadBmp(outDir + "/in.bmp"),
-                       ApplyDirectly(input, {{Operation::Negate, {}}, {Operation::TurnLeft, {}}})));
-    EXPECT_EQ(ReadBmp(outDir + "/second.bmp").Width(), 8);
+    EXPECT_TRUE(tt::SamePixels(
+        tt::ReadBmpFile(outDir + "/in.bmp"),
+        tt::ApplyThroughDocument(input, {{Operation::Negate, {}}, {Operation::TurnLeft, {}}})));
+    EXPECT_EQ(tt::ReadBmpFile(outDir + "/second.bmp").Width(), 8);
     EXPECT_FALSE(fs::exists(outDir + "/broken.bmp"));
 
     const Result ok = RunTool(

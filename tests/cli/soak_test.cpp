@@ -10,8 +10,6 @@
 #include "effects/reference_filters.h"
 #include "effects/reference_geometry.h"
 #include "effects/reference_tonal.h"
-#include "platform/bmp_codec.h"
-#include "platform/file_io.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -156,9 +154,7 @@ TEST(BatchSoak, ThousandsOfRandomOperationsMatchTheReferenceInFlatMemory) {
     }
     const Child soak = RunBatchTool(args);
     ASSERT_TRUE(WIFEXITED(soak.status) && WEXITSTATUS(soak.status) == 0);
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.File("soak.bmp"));
-    TBitmap result;
-    DecodeBmp(bytes.data(), bytes.size(), result);
+    const TBitmap result = tt::ReadBmpFile(dir.File("soak.bmp"));
     // The file keeps the fourth byte; the reference carries it the same way.
     EXPECT_TRUE(tt::SamePixels(result, pic));
     std::set<std::uint32_t> colours;

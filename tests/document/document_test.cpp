@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "support/files.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -18,15 +20,6 @@ namespace tt = tonvik::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A document holding a small random picture loaded from a BMP file, with one log line.
 struct LoadedDocument {
@@ -53,7 +46,7 @@ TEST(DocumentLoad, MissingFileChangesNothing) {
 TEST(DocumentLoad, UnrecognisedExtensionOnlyEmptiesTheLog) {
     LoadedDocument d;
     for (const char* name : {"picture.gif", "README"}) {
-        WriteText(d.dir.File(name), "not a picture");
+        tt::WriteText(d.dir.File(name), "not a picture");
         d.doc.SetFileName(d.dir.File(name));
         EXPECT_EQ(d.doc.LoadPicture(), Document::LoadResult::Unrecognised);
         EXPECT_EQ(d.doc.Log().Text(), "");
@@ -78,7 +71,7 @@ TEST(DocumentLoad, DamagedFileRaisesAndKeepsPictureAndLog) {
     TBitmap before;
     before.Assign(d.doc.Work());
     for (const char* name : {"bad.png", "bad.jpg", "bad.bmp", "bad.ico"}) {
-        WriteText(d.dir.File(name), "this is not a picture at all");
+        tt::WriteText(d.dir.File(name), "this is not a picture at all");
         d.doc.SetFileName(d.dir.File(name));
         EXPECT_THROW(d.doc.LoadPicture("0"), Exception) << name;
         EXPECT_TRUE(tt::SamePixels(d.doc.Work(), before)) << name;
@@ -88,7 +81,7 @@ TEST(DocumentLoad, DamagedFileRaisesAndKeepsPictureAndLog) {
 
 TEST(DocumentLoad, IconSizeTextIsConvertedBeforeTheFileIsRead) {
     LoadedDocument d;
-    WriteText(d.dir.File("x.ico"), "whatever");
+    tt::WriteText(d.dir.File("x.ico"), "whatever");
     d.doc.SetFileName(d.dir.File("x.ico"));
     EXPECT_THROW(d.doc.LoadPicture("abc"), EConvertError);
     EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
@@ -123,6 +116,39 @@ TEST(DocumentApply, OperationsOnNoPictureStillRecordTheirLine) {
     EXPECT_TRUE(doc.Work().Empty());
 }
 
+// The quarter turns and mirrors of a 3 x 2 picture whose rows hold a b c and d e f.
+TEST(DocumentApply, TurnsAndMirrorsMovePixelsTheWayTheyAreNamed) {
+    TBitmap source;
+    source.Allocate(3, 2, PixelFormat::pf32bit);
+    const std::string letters = "abcdef";
+    for (int i = 0; i < 6; ++i) {
+        source.SetPixel(i % 3, i / 3, RGBColor(10 * (i + 1), 0, 0));
+    }
+    TempDir dir;
+    tt::WriteBmpFile(dir.File("abc.bmp"), source);
+    // Rows top first, each left to right.
+    const std::pair<Operation, std::vector<std::string>> cases[] = {
+        {Operation::TurnRight, {"da", "eb", "fc"}},
+        {Operation::TurnLeft, {"cf", "be", "ad"}},
+        {Operation::FlipVertical, {"def", "abc"}},
+        {Operation::FlipHorizontal, {"cba", "fed"}},
+    };
+    for (const auto& [op, rows] : cases) {
+        Document doc;
+        doc.SetFileName(dir.File("abc.bmp"));
+        ASSERT_EQ(doc.LoadPicture(), Document::LoadResult::Loaded);
+        doc.Apply(op, {});
+        std::vector<std::string> seen(doc.Work().Height());
+        for (int y = 0; y < doc.Work().Height(); ++y) {
+            for (int x = 0; x < doc.Work().Width(); ++x) {
+                const int red = static_cast<int>(doc.Work().GetPixel(x, y) & 0xFF);
+                seen[y] += red % 10 == 0 && red >= 10 && red <= 60 ? letters[red / 10 - 1] : '?';
+            }
+        }
+        EXPECT_EQ(seen, rows) << Info(op).listText;
+    }
+}
+
 TEST(DocumentSave, NoPictureIsAnErrorAndWritesNothing) {
     TempDir dir;
     Document doc;
@@ -150,15 +176,65 @@ TEST(DocumentSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     // A folder we may not write to (root may write anywhere, so only checked otherwise).
     const fs::path locked = d.dir.Path() / "locked";
     fs::create_directory(locked);
-    WriteText((locked / "old.bmp").string(), "old contents");
+    tt::WriteText((locked / "old.bmp").string(), "old contents");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     if (geteuid() != 0) {
         EXPECT_THROW(d.doc.Save(SaveFormat::Bmp, (locked / "old").string()), EFileError);
-        EXPECT_EQ(ReadAll((locked / "old.bmp").string()), "old contents");
+        EXPECT_EQ(tt::ReadText((locked / "old.bmp").string()), "old contents");
     }
     fs::permissions(locked, fs::perms::owner_all);
     for (const auto& entry : fs::recursive_directory_iterator(d.dir.Path())) {
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+// A file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write fails with
+// EFBIG instead of ending the process) makes every writer fail halfway, for any user.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST(DocumentSave, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporary) {
+    TempDir dir;
+    tt::WriteBmpFile(dir.File("big.bmp"), tt::RandomPicture(200, 200, 1));
+    Document doc;
+    doc.SetFileName(dir.File("big.bmp"));
+    ASSERT_EQ(doc.LoadPicture(), Document::LoadResult::Loaded);
+    const fs::path folder = dir.Path() / "out";
+    for (SaveFormat format : {SaveFormat::Jpeg, SaveFormat::Png, SaveFormat::Bmp}) {
+        SCOPED_TRACE(Document::Extension(format));
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::string old = (folder / "photo").string() + Document::Extension(format);
+        tt::WriteText(old, "old contents");
+        {
+            const FileSizeLimit limit(4096);
+            EXPECT_THROW(doc.Save(format, (folder / "photo").string()), Exception);
+        }
+        EXPECT_EQ(tt::ReadText(old), "old contents");
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().string(), old) << "left behind";
+            ++files;
+        }
+        EXPECT_EQ(files, 1u);
     }
 }
 
@@ -171,13 +247,13 @@ TEST(DocumentSave, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
     const std::string old = mountPoint + "/photo.bmp";
-    WriteText(old, "old contents");
+    tt::WriteText(old, "old contents");
     Document doc;
     tt::WriteBmpFile(dir.File("big.bmp"), tt::RandomPicture(200, 200, 1));
     doc.SetFileName(dir.File("big.bmp"));
     doc.LoadPicture();
     EXPECT_THROW(doc.Save(SaveFormat::Bmp, mountPoint + "/photo"), EFileError);
-    EXPECT_EQ(ReadAll(old), "old contents");
+    EXPECT_EQ(tt::ReadText(old), "old contents");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mountPoint)) {
         ++files;

@@ -49,4 +49,11 @@ void WriteBmpFile(const std::string& path, const TBitmap& bmp) {
     WriteFileAtomically(path, EncodeBmp(bmp));
 }
 
+TBitmap ReadBmpFile(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    TBitmap bmp;
+    DecodeBmp(bytes.data(), bytes.size(), bmp);
+    return bmp;
+}
+
 } // namespace tonvik::testing

@@ -26,5 +26,7 @@ Snapshot Snap(const TBitmap& bmp);
 
 // Writes the picture as a BMP file through the program's own writer.
 void WriteBmpFile(const std::string& path, const TBitmap& bmp);
+// Reads a BMP file through the program's own reader.
+TBitmap ReadBmpFile(const std::string& path);
 
 } // namespace tonvik::testing

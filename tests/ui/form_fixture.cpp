@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 #include <unistd.h>
 
+#include "support/document_steps.h"
 #include "ui/bitmap_image.h"
 #include "ui/picture_view.h"
 
@@ -71,23 +71,17 @@ std::string WritePicture(const TempDir& dir, const std::string& name, const QIma
     return path;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 QImage Colours(const TBitmap& bitmap) {
     return ui::ToQImage(bitmap);
 }
 
 QImage CoreResult(const std::string& path, std::initializer_list<document::Operation> ops,
                   const document::FieldTexts& fields) {
-    document::Document doc;
-    doc.SetFileName(path);
-    doc.LoadPicture(fields.edit2);
+    DocumentSteps steps;
     for (document::Operation op : ops) {
-        doc.Apply(op, fields);
+        steps.emplace_back(op, fields);
     }
-    return Colours(doc.Work());
+    return Colours(ApplyThroughDocument(path, steps, nullptr, fields.edit2));
 }
 
 std::string TestInstanceKey() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "ui/form.h"
 #include "ui/form_services.h"
@@ -42,7 +43,6 @@ QImage TestPicture(int width, int height);
 // Writes `image` with Qt's writer for the file's extension (or the format given).
 std::string WritePicture(const TempDir& dir, const std::string& name, const QImage& image,
                          const char* format = nullptr);
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 // The colours of a bitmap as the view shows them.
 QImage Colours(const TBitmap& bitmap);

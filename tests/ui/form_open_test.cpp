@@ -85,7 +85,7 @@ TEST_F(FormOpenTest, AnUnknownExtensionOnlyEmptiesTheLogAndBeeps) {
     for (const char* name : {"picture.gif", "README"}) {
         SCOPED_TRACE(name);
         const std::string other = dir.File(name);
-        WriteBytes(other, "GIF89a");
+        WriteText(other, "GIF89a");
         Action("Negatyw2")->trigger();
         const QImage changed = Shown();
         const int beeps = rec->beeps;
@@ -127,7 +127,7 @@ TEST_F(FormOpenTest, ADamagedFileShowsOneErrorAndKeepsThePicture) {
     for (const char* name : {"broken.png", "broken.jpg", "broken.bmp", "broken.ico"}) {
         SCOPED_TRACE(name);
         const std::string path = dir.File(name);
-        WriteBytes(path, std::string("\x89PNG\r\n\x1a\nnot really", 18));
+        WriteText(path, std::string("\x89PNG\r\n\x1a\nnot really", 18));
         const int errors = rec->errors.size();
         Open(path);
         EXPECT_EQ(rec->errors.size(), errors + 1);

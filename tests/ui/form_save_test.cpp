@@ -66,7 +66,7 @@ TEST_F(FormSaveTest, CancelWritesNothingAndFailuresShowOneError) {
     EXPECT_EQ(rec->saveAnswers.size(), 0u);
 
     const std::string existing = dir.File("keep.bmp");
-    WriteBytes(existing, "old content");
+    WriteText(existing, "old content");
     rec->saveAnswers.push_back(QString::fromStdString(dir.File("missing-folder/keep")));
     Action("ZapiszjakoBMP1")->trigger();
     EXPECT_EQ(rec->errors.size(), 2);

@@ -1,10 +1,7 @@
 #include <QCheckBox>
 #include <QProcess>
-#include <fstream>
 
 #include "form_fixture.h"
-#include "platform/bmp_codec.h"
-#include "platform/file_io.h"
 #include "support/pictures.h"
 
 namespace tonvik::testing {
@@ -56,7 +53,7 @@ TEST_F(FormTest, AReportReplayedByTheBatchToolGivesTheWindowsPicture) {
               "Balans 10 x 0 x -5\nObrót prawo\nObrót lewo\nOdbicie pion\nOdbicie poziom\n"
               "Rozmiar: 31 x 12\nRozmycie\nSzarość\n\n");
     const std::string recipe = dir.File("recipe.txt");
-    WriteBytes(recipe, report.toStdString());
+    WriteText(recipe, report.toStdString());
 
     const std::string output = dir.File("replayed.bmp");
     QProcess batch;
@@ -65,9 +62,7 @@ TEST_F(FormTest, AReportReplayedByTheBatchToolGivesTheWindowsPicture) {
     ASSERT_TRUE(batch.waitForFinished(60000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
 
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(output);
-    TBitmap replayed;
-    DecodeBmp(bytes.data(), bytes.size(), replayed);
+    const TBitmap replayed = ReadBmpFile(output);
     EXPECT_EQ(replayed.Width(), 31);
     EXPECT_TRUE(SamePixels(replayed, form->Doc().Work()));
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/operations.h"
+#include "platform/bitmap.h"
+
+namespace tonvik::testing {
+
+using DocumentSteps = std::vector<std::pair<document::Operation, document::FieldTexts>>;
+
+// The picture the document makes of the file `path` after `steps`, loaded and applied as
+// the window and the batch tool do; `report` gets the change-log report when given.
+TBitmap ApplyThroughDocument(const std::string& path, const DocumentSteps& steps,
+                             std::string* report = nullptr, const std::string& iconSizeText = "0");
+
+} // namespace tonvik::testing

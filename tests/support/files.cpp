@@ -1,0 +1,17 @@
+#include "support/files.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tonvik::testing {
+
+void WriteText(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace tonvik::testing
