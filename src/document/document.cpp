@@ -25,6 +25,7 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
 // Decodes into the scratch bitmap and swaps it in only on success, so a damaged file
 // never leaves a half-read picture behind.
 void Document::Decode(Reader reader, const std::string& iconSizeText) {
+    scratchWarmer_.Wait();
     switch (reader) {
     case Reader::Icon: {
         const int n = StrToInt(iconSizeText);
@@ -51,6 +52,24 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     }
     std::swap(work_, scratch_);
     ++revision_;
+    if (warmScratch_) {
+        WarmScratch();
+    }
+}
+
+// While the user looks at the new picture, the scratch bitmap takes the size an
+// operation's result needs and its pages are faulted in on a thread, so the first
+// operation costs what later ones do. Without the memory the first operation reports it.
+void Document::WarmScratch() {
+    try {
+        scratch_.Allocate(work_.Width(), work_.Height(), PixelFormat::pf32bit);
+    } catch (const Exception&) {
+        scratch_.Clear();
+        return;
+    }
+    if (!scratch_.Empty()) {
+        scratchWarmer_.Start(scratch_.ScanLine(0), scratch_.Stride() * scratch_.Height());
+    }
 }
 
 int Document::Prepare(Operation op, const FieldTexts& fields) const {
@@ -65,6 +84,7 @@ int Document::Prepare(Operation op, const FieldTexts& fields) const {
 void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
     const OperationInfo& info = Info(op);
     const ArgumentValues values = ReadArguments(info, fields);
+    scratchWarmer_.Wait();
     info.run(RunContext{work_, scratch_, progress}, values);
     log_.Append(LogLine(op, fields, values));
     ++revision_;

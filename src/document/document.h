@@ -9,6 +9,7 @@
 #include "effects/geometry.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg_image.h"
+#include "platform/page_warmer.h"
 #include "platform/png_image.h"
 
 namespace tonvik::document {
@@ -35,6 +36,9 @@ public:
     // Counts the changes to the working picture (loads and operations), so that a view
     // can tell whether it already shows the latest.
     std::uint64_t Revision() const { return revision_; }
+    // After each load, fault the scratch bitmap's pages in on a thread while the picture
+    // is looked at (the window); off where an operation follows at once (the batch tool).
+    void SetWarmScratch(bool warm) { warmScratch_ = warm; }
 
     // Loads FileName by its lower-cased extension. `iconSizeText` (the text of Edit2) is
     // converted only for an icon, before the file is touched. A file that cannot be decoded raises
@@ -58,6 +62,7 @@ public:
 
 private:
     void Decode(Reader reader, const std::string& iconSizeText);
+    void WarmScratch();
 
     TBitmap work_;
     TBitmap scratch_;
@@ -67,6 +72,9 @@ private:
     ChangeLog log_;
     int iconSize_ = 0;
     std::uint64_t revision_ = 0;
+    bool warmScratch_ = false;
+    // Declared last, so it is destroyed (and waited for) before the bitmaps.
+    PageWarmer scratchWarmer_;
 };
 
 } // namespace tonvik::document

@@ -38,6 +38,7 @@ TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey,
 
     setFixedSize(kClientWidth, kCompactHeight);
     CenterOnScreen();
+    document_.SetWarmScratch(true); // the first operation after a load costs what later ones do
     ConnectHandlers();
     InstallKeyHandlers();
     InstallLook();
