@@ -39,8 +39,8 @@ std::string MakeUsage() {
         "Usage:\n"
         "  tonvik-batch [--log] [--time] [--icon-size N] INPUT OUTPUT [OPERATION...]\n"
         "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
-        "  tonvik-batch [--time] [--icon-size N] --replay FILE --out-dir DIR --format jpg|png|bmp "
-        "INPUT...\n"
+        "  tonvik-batch [--time] [--icon-size N] [--jobs N] --replay FILE --out-dir DIR "
+        "--format jpg|png|bmp INPUT...\n"
         "Operations, applied in the order given; values are whole numbers:\n";
     for (const OperationInfo& info : document::Operations()) {
         std::string syntax = Syntax(info);
@@ -127,6 +127,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.outDir = value();
         } else if (a == "--format") {
             o.format = value();
+        } else if (a == "--jobs") {
+            o.jobs = StrToInt(value());
+            if (o.jobs < 1) {
+                Usage("--jobs needs a number of at least 1");
+            }
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
             Usage("Unknown option " + a);
         } else {
@@ -145,6 +150,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
     if (!o.format.empty()) {
         Usage("--format goes with --out-dir");
+    }
+    if (o.jobs != 0) {
+        Usage("--jobs goes with --out-dir");
     }
     if (rest.size() < 2 || (!o.replayFile.empty() && rest.size() != 2)) {
         Usage("Expected an input and an output");

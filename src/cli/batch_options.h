@@ -17,6 +17,7 @@ struct BatchOptions {
     std::string replayFile; // --replay FILE: steps come from a change log instead
     std::string outDir;     // --out-dir DIR: one output per input, named after it
     std::string format;     // --format jpg|png|bmp, with --out-dir
+    int jobs = 0;           // --jobs N: inputs worked on at once (0: one per core)
     std::vector<std::string> inputs;
     std::string output; // the single output, without --out-dir
 };

@@ -1,8 +1,15 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/file_io.h"
@@ -60,27 +67,73 @@ std::string OutputFor(const BatchOptions& o, const std::string& input) {
     return (fs::u8path(o.outDir) / fs::u8path(input).stem()).string() + "." + o.format;
 }
 
+// What one input of many printed, kept until the inputs before it have printed theirs.
+struct Outcome {
+    std::ostringstream out, err;
+    bool ok = false;
+    bool done = false;
+};
+
+void ProcessInto(const BatchOptions& o, const std::string& input, const std::string& output,
+                 bool duplicate, Outcome& outcome) {
+    try {
+        if (duplicate) {
+            throw EFileError("\"" + output + "\" was already written for an earlier input");
+        }
+        ProcessOne(o, input, output, outcome.out, outcome.err);
+        outcome.ok = true;
+    } catch (const std::exception& e) {
+        outcome.err << "tonvik-batch: " << input << ": " << e.what() << "\n";
+    }
+}
+
+// `jobs` inputs are worked on at once, each on a thread of its own; what each prints
+// comes out in the order of the inputs, as it would one at a time.
 int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(fs::u8path(o.outDir), ec);
-    std::set<std::string> written;
-    int failed = 0;
     const std::size_t total = o.inputs.size();
+    std::vector<std::string> outputs;
+    std::vector<bool> duplicate;
+    std::set<std::string> written;
+    for (const std::string& input : o.inputs) {
+        outputs.push_back(OutputFor(o, input));
+        duplicate.push_back(!written.insert(outputs.back()).second);
+    }
+    std::vector<Outcome> outcomes(total);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < total;) {
+            ProcessInto(o, o.inputs[i], outputs[i], duplicate[i], outcomes[i]);
+            const std::lock_guard<std::mutex> lock(mutex);
+            outcomes[i].done = true;
+            finished.notify_all();
+        }
+    };
+    const std::size_t jobs = std::min<std::size_t>(
+        total, o.jobs > 0 ? o.jobs : std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (std::size_t j = 0; j < jobs; ++j) {
+        threads.emplace_back(work);
+    }
+    int failed = 0;
     for (std::size_t i = 0; i < total; ++i) {
-        const std::string& input = o.inputs[i];
-        const std::string output = OutputFor(o, input);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return outcomes[i].done; });
+        }
         if (total > 1) {
-            err << "[" << i + 1 << "/" << total << "] " << input << " -> " << output << "\n";
+            err << "[" << i + 1 << "/" << total << "] " << o.inputs[i] << " -> " << outputs[i]
+                << "\n";
         }
-        try {
-            if (!written.insert(output).second) {
-                throw EFileError("\"" + output + "\" was already written for an earlier input");
-            }
-            ProcessOne(o, input, output, out, err);
-        } catch (const std::exception& e) {
-            err << "tonvik-batch: " << input << ": " << e.what() << "\n";
-            ++failed;
-        }
+        out << outcomes[i].out.str();
+        err << outcomes[i].err.str();
+        failed += outcomes[i].ok ? 0 : 1;
+    }
+    for (std::thread& t : threads) {
+        t.join();
     }
     if (total > 1) {
         err << total - failed << " of " << total << " pictures written\n";

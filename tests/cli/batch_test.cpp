@@ -148,3 +148,49 @@ TEST_F(BatchTest, ReplayOverManyInputsReportsFailuresAndGoesOn) {
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(fs::exists(outDir + "/in.png"));
 }
+
+// Many inputs at once give the files and the messages of one at a time, in input order.
+TEST_F(BatchTest, JobsAtOnceWriteWhatOneAtATimeWrites) {
+    tt::WriteText(dir.File("recipe.txt"), "\nWyostrzyj\nObrót prawo\nNasycenie 30\n\n");
+    const char* const names[] = {"p0.bmp", "p1.bmp", "p2.bmp", "p3.bmp", "p4.bmp", "p5.bmp"};
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 6; ++i) {
+        inputs.push_back(dir.File(names[i]));
+        tt::WriteBmpFile(inputs.back(), tt::RandomPicture(40 + i, 17 + 3 * i, i));
+    }
+    tt::WriteText(dir.File("p3.bmp"), "BM but not really");
+    auto run = [&](const std::string& jobs, const std::string& outDir) {
+        std::vector<std::string> args = {"--jobs",    jobs,   "--replay", dir.File("recipe.txt"),
+                                         "--out-dir", outDir, "--format", "bmp"};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        return RunTool(args);
+    };
+    const Result one = run("1", dir.File("one"));
+    const Result four = run("4", dir.File("four"));
+    EXPECT_EQ(four.code, one.code);
+    EXPECT_EQ(four.out, one.out);
+    auto named = [](const std::string& text, const std::string& from) {
+        std::string result;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.compare(at, from.size(), from) == 0) {
+                result += "OUT";
+                at += from.size();
+            } else {
+                result += text[at++];
+            }
+        }
+        return result;
+    };
+    EXPECT_EQ(named(four.err, dir.File("four")), named(one.err, dir.File("one")));
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = std::string("/") + names[i];
+        ASSERT_EQ(fs::exists(dir.File("four") + name), i != 3) << name;
+        if (i != 3) {
+            EXPECT_EQ(tt::ReadText(dir.File("four") + name), tt::ReadText(dir.File("one") + name));
+        }
+    }
+    EXPECT_NE(RunTool({"--jobs", "0", "--replay", dir.File("recipe.txt"), "--out-dir",
+                       dir.File("x"), "--format", "bmp", input})
+                  .code,
+              0);
+}
