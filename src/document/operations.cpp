@@ -129,7 +129,7 @@ constexpr auto kOperations = std::to_array<OperationInfo>({
      .batchSeparator = 'x',
      .logValues = LogValues::Converted,
      .ownButton = true,
-     .check = [](const TBitmap& work, V v) { effects::CheckResize(work, v[0], v[1]); },
+     .check = [](const TBitmap&, V v) { effects::CheckResize(v[0], v[1]); },
      .columns = [](const TBitmap&, V v) { return v[0]; },
      .run = [](C c, V v) { effects::ResizeImage(c.work, c.scratch, v[0], v[1], c.progress); }},
 });

@@ -16,13 +16,13 @@ using ProgressFn = std::function<void(int columnsDone)>;
 void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn& progress = {});
 void TurnImage(TBitmap& work, TBitmap& scratch, bool right, const ProgressFn& progress = {});
 
-// Refuses a width or height below 1, a size too large to hold, and an empty picture
-// with one clear error before anything changes.
+// Refuses a width or height below 1 and a size too large to hold with one clear error
+// before anything changes. With no picture (0 x 0) the result is a white picture.
 void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
                  const ProgressFn& progress = {});
 
 // The sizes ResizeImage accepts; raises its error otherwise. For callers that must
 // refuse before they change anything of their own.
-void CheckResize(const TBitmap& work, int newWidth, int newHeight);
+void CheckResize(int newWidth, int newHeight);
 
 } // namespace tonvik::effects

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,10 +11,27 @@
 
 namespace tonvik::effects {
 
-void CheckResize(const TBitmap& work, int newWidth, int newHeight) {
-    if (work.Empty()) {
-        throw Exception("There is no picture to resize: open a picture first");
+namespace {
+
+constexpr std::uint32_t kBlankPixel = 0x00FFFFFF; // white, fourth byte 0
+
+// With no picture there is nothing to sample: the new picture is white.
+void MakeBlankPicture(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
+                      const ProgressFn& progress) {
+    PrepareResult(work, scratch, newWidth, newHeight);
+    const ResultRows dst = WriteRows(scratch);
+    ColumnProgress report(progress, newWidth, std::int64_t{newWidth} * newHeight);
+    for (int y = 0; y < newHeight; ++y) {
+        std::fill_n(dst.Row(y), newWidth, kBlankPixel);
+        report.Update(std::int64_t{newWidth} * (y + 1));
     }
+    TakeResult(work, scratch);
+    report.Finish();
+}
+
+} // namespace
+
+void CheckResize(int newWidth, int newHeight) {
     if (newWidth < 1 || newHeight < 1) {
         throw Exception("The new size must be at least 1 x 1 pixels (got " +
                         std::to_string(newWidth) + " x " + std::to_string(newHeight) + ")");
@@ -23,7 +41,11 @@ void CheckResize(const TBitmap& work, int newWidth, int newHeight) {
 
 void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
                  const ProgressFn& progress) {
-    CheckResize(work, newWidth, newHeight);
+    CheckResize(newWidth, newHeight);
+    if (work.Empty()) {
+        MakeBlankPicture(work, scratch, newWidth, newHeight, progress);
+        return;
+    }
     const int width = work.Width();
     PrepareResult(work, scratch, newWidth, newHeight);
     const SourceRows src = ReadRows(work);

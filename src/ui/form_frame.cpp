@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 #include "effects/geometry.h"
 #include "ui/form.h"
@@ -18,11 +19,11 @@ using document::Operation;
 
 // The frame around a long operation: the progress bar shows, the controls that could
 // start another operation are off and the pop-up menu is detached, while the window
-// keeps painting. However the operation ends, the window is put back: the height given,
-// the bar hidden, the controls and the menu back.
+// keeps painting. However the operation ends, the window is put back: the height given
+// (none: the height in force then), the bar hidden, the controls and the menu back.
 class TForm5::TBusyFrame {
 public:
-    TBusyFrame(TForm5& form, int endHeight) : form_(form), endHeight_(endHeight) {}
+    TBusyFrame(TForm5& form, std::optional<int> endHeight) : form_(form), endHeight_(endHeight) {}
     ~TBusyFrame() { End(); }
     TBusyFrame(const TBusyFrame&) = delete;
     TBusyFrame& operator=(const TBusyFrame&) = delete;
@@ -66,7 +67,9 @@ public:
         QCoreApplication::processEvents();
         form_.SetControlsEnabled(true);
         form_.ProgressBar1->setVisible(false);
-        form_.SetClientHeight(endHeight_);
+        if (endHeight_) {
+            form_.SetClientHeight(*endHeight_);
+        }
         // Disabling took the focus away from the control the user was typing in.
         if (focus_ != nullptr && focus_->isEnabled()) {
             focus_->setFocus();
@@ -83,7 +86,7 @@ private:
     }
 
     TForm5& form_;
-    int endHeight_;
+    std::optional<int> endHeight_;
     bool ended_ = false;
     QElapsedTimer sinceEvents_;
     QPointer<QWidget> focus_;
@@ -104,13 +107,14 @@ void TForm5::RunFlipOrTurn(Operation op) {
     DoneBeep();
 }
 
-// The size is checked before anything changes: a size below 1, one too large to hold,
-// or no picture at all is refused with one message and everything stays as it was.
+// The size is checked before anything changes: a size below 1 or one too large to hold
+// is refused with one message and everything stays as it was. With no picture the new
+// picture is white. The height is left as it is, also when it was toggled meanwhile.
 void TForm5::ResizeImage() {
     const document::FieldTexts fields = ReadFields();
     const int columns = document_.Prepare(Operation::Resize, fields);
     {
-        TBusyFrame frame(*this, ClientHeight());
+        TBusyFrame frame(*this, std::nullopt);
         frame.Begin(columns);
         document_.Apply(Operation::Resize, fields, frame.Progress());
         frame.Finish();

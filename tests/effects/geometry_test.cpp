@@ -274,7 +274,7 @@ TEST_P(Resize, RatioRoundedUpNeverSamplesPastTheSource) {
     EXPECT_EQ(sampler.Source(to / 2), 0);
 }
 
-TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
+TEST_P(Resize, RefusesSizesBeforeChangingAnything) {
     struct Case {
         bool picture;
         int w, h;
@@ -284,7 +284,7 @@ TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
                           {true, 640, 0, "(got 640 x 0)"},
                           {true, -3, 5, "(got -3 x 5)"},
                           {true, 100000, 100000, "too large"},
-                          {false, 640, 480, "There is no picture to resize: open a picture first"}};
+                          {false, 0, 0, "(got 0 x 0)"}};
     for (const Case& c : cases) {
         TBitmap work, scratch = Picture(4, 3, 9);
         if (c.picture) {
@@ -294,7 +294,7 @@ TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
         const Snapshot workBefore = Snap(work), scratchBefore = Snap(scratch);
         for (bool checkOnly : {true, false}) {
             try {
-                checkOnly ? CheckResize(work, c.w, c.h) : ResizeImage(work, scratch, c.w, c.h);
+                checkOnly ? CheckResize(c.w, c.h) : ResizeImage(work, scratch, c.w, c.h);
                 ADD_FAILURE() << c.w << " x " << c.h << " was accepted";
             } catch (const Exception& e) {
                 EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
@@ -305,6 +305,19 @@ TEST_P(Resize, RefusesSizesAndMissingPicturesBeforeChangingAnything) {
     }
     TBitmap work = Picture(2, 2), scratch;
     EXPECT_THROW(ResizeImage(work, scratch, 100000, 100000), EOutOfResources);
+}
+
+TEST_P(Resize, WithNoPictureMakesAWhitePictureOfTheNewSize) {
+    TBitmap work, scratch = Picture(4, 3, 9);
+    ResizeImage(work, scratch, 5, 3);
+    ASSERT_EQ(work.Width(), 5);
+    ASSERT_EQ(work.Height(), 3);
+    EXPECT_EQ(work.GetPixelFormat(), PixelFormat::pf32bit);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(work.GetPixel(x, y), RGBColor(255, 255, 255)) << x << ", " << y;
+        }
+    }
 }
 
 TEST_P(Geometry, ProgressRisesNowAndThenAndEndsAtTheTotal) {

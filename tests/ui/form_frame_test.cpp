@@ -172,12 +172,39 @@ TEST_F(FormFrameTest, ResizeRefusesBadSizesBeforeAnythingChanges) {
         EXPECT_TRUE(after.menuAttached);
     };
     Choose(static_cast<int>(Operation::Resize));
-    refuses("10", "10"); // no picture yet
     Open(Picture("p.bmp", 30, 20));
     for (const auto& [w, h] : sizes) {
         refuses(w, h);
     }
     EXPECT_EQ(form->Doc().Work().Width(), 30);
+}
+
+TEST_F(FormFrameTest, ResizeWithNoPictureMakesAWhitePictureAndLogsIt) {
+    Choose(static_cast<int>(Operation::Resize));
+    SetText("Edit2", "6");
+    SetText("Edit3", "4");
+    Click("Button4");
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+    EXPECT_EQ(form->Doc().Log().Text(), "\nRozmiar: 6 x 4");
+    QImage white(6, 4, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(Shown(), white);
+    EXPECT_EQ(rec->beeps, 1);
+}
+
+// The height in force when the work ends is kept: a double click during it counts.
+TEST_F(FormFrameTest, ADoubleClickDuringAResizeKeepsItsHeight) {
+    Open(Picture("p.bmp", 30, 20));
+    Choose(static_cast<int>(Operation::Resize));
+    ASSERT_EQ(form->ClientHeight(), TForm5::kFullHeight);
+    QTimer::singleShot(0, form.get(), [this] {
+        QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(300, 725));
+    });
+    SetText("Edit2", "8");
+    SetText("Edit3", "8");
+    Click("Button4");
+    EXPECT_EQ(form->Doc().Log().Text(), "\nRozmiar: 8 x 8");
+    EXPECT_EQ(form->ClientHeight(), TForm5::kCompactHeight);
 }
 
 } // namespace
