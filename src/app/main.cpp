@@ -6,6 +6,7 @@
 
 #include "ui/form.h"
 #include "ui/form_services.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -36,6 +37,6 @@ int main(int argc, char** argv) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    tonvik::ui::MakeErrorBox(nullptr, failure)->exec();
+    tonvik::ui::MakeErrorBox(nullptr, tonvik::ui::PolishMessage(failure))->exec();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "instance/instance_lock.h"
 #include "ui/fonts.h"
 #include "ui/form_services.h"
+#include "ui/messages.h"
 
 namespace tonvik::ui {
 
@@ -76,7 +77,7 @@ bool TForm5::Protect(const std::function<void()>& body) noexcept {
         message = "Unexpected error.";
     }
     try {
-        services_->ShowException(this, message);
+        services_->ShowException(this, PolishMessage(message));
     } catch (...) {
     }
     return false;

@@ -1,5 +1,7 @@
 #include "ui/form_services.h"
 
+#include "ui/messages.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,7 +18,7 @@ std::optional<QString> Chosen(const QString& path) {
 }
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
-    auto box = std::make_unique<QMessageBox>(icon, QGuiApplication::applicationDisplayName(), text,
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(kProgramName), text,
                                              QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

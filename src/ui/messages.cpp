@@ -1,0 +1,192 @@
+#include "ui/messages.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace tonvik::ui {
+
+namespace {
+
+// One message: its English text with %1, %2 ... where the core puts something in, and
+// the Polish text with the same places. A place written @1, @2 ... instead holds a text
+// that is itself in the catalogue (a file kind, a detail) and is put into Polish too;
+// %-places (names, numbers) are kept as they are. A new message of the core is one more
+// line here.
+struct TMessage {
+    const char* english;
+    const char* polish;
+};
+
+// clang-format off
+const TMessage kCatalogue[] = {
+    // Whole messages.
+    {"There is no picture to save: open a picture first",
+     "Nie ma obrazu do zapisania: najpierw otwórz obraz"},
+    {"There is no picture to save", "Nie ma obrazu do zapisania"},
+    {"The new size must be at least 1 x 1 pixels (got %1 x %2)",
+     "Nowy rozmiar musi wynosić co najmniej 1 x 1 piksel (podano %1 x %2)"},
+    {"The picture is too large: %1 x %2 pixels (at most %3 pixels can be held)",
+     "Obraz jest za duży: %1 x %2 pikseli (najwięcej %3 pikseli)"},
+    {"Invalid picture size %1 x %2", "Nieprawidłowy rozmiar obrazu %1 x %2"},
+    {"Invalid icon size %1", "Nieprawidłowy rozmiar ikony %1"},
+    {"Not enough memory for a picture of this size", "Za mało pamięci na obraz tej wielkości"},
+    {"Not enough memory to read the picture", "Za mało pamięci, by wczytać obraz"},
+    {"Not enough memory to write the picture", "Za mało pamięci, by zapisać obraz"},
+    {"Out of memory.", "Za mało pamięci."},
+    {"Unexpected error.", "Nieoczekiwany błąd."},
+    {"The target picture is smaller than the source",
+     "Obraz docelowy jest mniejszy niż źródłowy"},
+    {"Cannot open file \"%1\"", "Nie można otworzyć pliku „%1”"},
+    {"Cannot read file \"%1\"", "Nie można odczytać pliku „%1”"},
+    {"Cannot save file \"%1\": @2", "Nie można zapisać pliku „%1”: @2"},
+    {"Cannot write the JPEG file: %1", "Nie można zapisać pliku JPEG: %1"},
+    {"Cannot write the PNG file: %1", "Nie można zapisać pliku PNG: %1"},
+    {"Cannot read the picture: the @1 is damaged (@2)",
+     "Nie można wczytać obrazu: @1 jest uszkodzony (@2)"},
+    {"Cannot read the picture: the @1 uses @2, which cannot be read",
+     "Nie można wczytać obrazu: @1 ma cechę, której program nie odczytuje (@2)"},
+    {"Cannot read the picture: %1 is not a size an icon can be shown at",
+     "Nie można wczytać obrazu: ikony nie da się pokazać w rozmiarze %1"},
+    {"Cannot read the picture: @1", "Nie można wczytać obrazu: @1"},
+
+    // Kinds of file.
+    {"PNG file", "plik PNG"},
+    {"JPEG file", "plik JPEG"},
+    {"BMP file", "plik BMP"},
+    {"icon file", "plik ikony"},
+
+    // What is wrong with a file.
+    {"it does not start with the %1 signature", "nie zaczyna się sygnaturą %1"},
+    {"it declares %1 x %2 pixels in only %3 bytes",
+     "podaje %1 x %2 pikseli w zaledwie %3 bajtach"},
+    {"its picture has no pixels: %1 x %2", "jego obraz nie ma pikseli: %1 x %2"},
+    {"it is too short to hold an icon directory", "jest za krótki na katalog ikon"},
+    {"it does not start with an icon directory", "nie zaczyna się katalogiem ikon"},
+    {"its directory lists no images", "jego katalog nie wymienia żadnego obrazu"},
+    {"its directory runs past the end of the file", "jego katalog wykracza poza koniec pliku"},
+    {"image %1 of %2 lies outside the file", "obraz %1 z %2 leży poza plikiem"},
+    {"an image has no rows", "obraz nie ma wierszy"},
+    {"an image's colour table runs past its data", "paleta obrazu wykracza poza jego dane"},
+    {"an image lacks its transparency mask", "obrazowi brakuje maski przezroczystości"},
+    {"its RLE compression does not match its %1 bits per pixel",
+     "jego kompresja RLE nie pasuje do %1 bitów na piksel"},
+    {"its bit fields run past the end of the file", "jego maski bitowe wykraczają poza koniec pliku"},
+    {"it ends before its bitmap header", "kończy się przed nagłówkiem mapy bitowej"},
+    {"it ends inside its bitmap header", "kończy się wewnątrz nagłówka mapy bitowej"},
+    {"it ends inside its file header", "kończy się wewnątrz nagłówka pliku"},
+    {"its RLE data of %1 bytes cannot hold a %2 x %3 picture",
+     "jego dane RLE o długości %1 bajtów nie mogą zawierać obrazu %2 x %3"},
+    {"its pixel data needs %1 bytes but the file holds %2",
+     "jego piksele wymagają %1 bajtów, a plik ma %2"},
+    {"its RLE data ends before the end of the picture", "jego dane RLE kończą się przed końcem obrazu"},
+    {"its RLE data ends inside a run of pixels", "jego dane RLE kończą się wewnątrz serii pikseli"},
+    {"its RLE data goes on past the last row", "jego dane RLE ciągną się za ostatnim wierszem"},
+    {"its RLE data ends inside an offset", "jego dane RLE kończą się wewnątrz przesunięcia"},
+    {"an RLE offset moves past the edge of the picture",
+     "przesunięcie RLE wychodzi poza krawędź obrazu"},
+    {"an RLE run goes past the end of a row", "seria RLE wychodzi poza koniec wiersza"},
+    {"its pixel data offset points into its header",
+     "położenie jego pikseli wskazuje na nagłówek"},
+    {"its pixel data offset %1 lies past the end of the file (%2 bytes)",
+     "położenie jego pikseli %1 leży za końcem pliku (%2 bajtów)"},
+    {"it has no colour table", "nie ma palety kolorów"},
+    {"the file ends too early", "plik kończy się za wcześnie"},
+
+    // What a file uses that cannot be read.
+    {"a compressed image", "skompresowany obraz"},
+    {"%1 bits per pixel", "%1 bitów na piksel"},
+    {"bit fields with %1 bits per pixel", "maski bitowe przy %1 bitach na piksel"},
+    {"JPEG compression inside the bitmap", "kompresja JPEG wewnątrz mapy bitowej"},
+    {"PNG compression inside the bitmap", "kompresja PNG wewnątrz mapy bitowej"},
+    {"an unknown compression (%1)", "nieznana kompresja (%1)"},
+    {"a bitmap header of %1 bytes", "nagłówek mapy bitowej o długości %1 bajtów"},
+    {"an OS/2 compression (%1)", "kompresja OS/2 (%1)"},
+    {"a row layout this reader does not expect", "nieoczekiwany układ wierszy"},
+
+    // Why a file could not be saved.
+    {"it is a folder", "to jest folder"},
+    {"No such file or directory", "nie ma takiego pliku ani folderu"},
+    {"Permission denied", "brak uprawnień"},
+    {"No space left on device", "brak miejsca na dysku"},
+    {"Read-only file system", "system plików tylko do odczytu"},
+    {"Is a directory", "to jest folder"},
+    {"Not a directory", "to nie jest folder"},
+    {"File name too long", "za długa nazwa pliku"},
+    {"Input/output error", "błąd wejścia/wyjścia"},
+    {"Disk quota exceeded", "przekroczony przydział miejsca na dysku"},
+};
+// clang-format on
+
+constexpr int kMaxDepth = 3;
+
+struct TPattern {
+    QRegularExpression english;
+    QString polish;
+};
+
+const QRegularExpression& Places() {
+    static const QRegularExpression places(QStringLiteral("([%@])(\\d)"));
+    return places;
+}
+
+QRegularExpression PatternOf(const QString& english) {
+    QString pattern = QStringLiteral("^");
+    qsizetype from = 0;
+    for (auto it = Places().globalMatch(english); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pattern += QRegularExpression::escape(english.mid(from, m.capturedStart() - from));
+        pattern += QStringLiteral("(?<p%1>.+?)").arg(m.captured(2));
+        from = m.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(english.mid(from)) + QStringLiteral("$");
+    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+}
+
+const std::vector<TPattern>& Patterns() {
+    static const std::vector<TPattern> patterns = [] {
+        std::vector<TPattern> all;
+        for (const TMessage& m : kCatalogue) {
+            all.push_back({PatternOf(QString::fromUtf8(m.english)), QString::fromUtf8(m.polish)});
+        }
+        return all;
+    }();
+    return patterns;
+}
+
+QString Translate(const QString& english, int depth);
+
+// The Polish text with each place filled in one pass, so a filled-in part is never read
+// as a place itself.
+QString Fill(const QString& polish, const QRegularExpressionMatch& found, int depth) {
+    QString out;
+    qsizetype from = 0;
+    for (auto it = Places().globalMatch(polish); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += polish.mid(from, m.capturedStart() - from);
+        const QString part = found.captured(QStringLiteral("p") + m.captured(2));
+        out += m.captured(1) == QStringLiteral("@") ? Translate(part, depth + 1) : part;
+        from = m.capturedEnd();
+    }
+    return out + polish.mid(from);
+}
+
+QString Translate(const QString& english, int depth) {
+    if (depth > kMaxDepth) {
+        return english;
+    }
+    for (const TPattern& p : Patterns()) {
+        const QRegularExpressionMatch m = p.english.match(english);
+        if (m.hasMatch()) {
+            return Fill(p.polish, m, depth);
+        }
+    }
+    return english;
+}
+
+} // namespace
+
+QString PolishMessage(const QString& english) {
+    return Translate(english, 0);
+}
+
+} // namespace tonvik::ui

@@ -1,0 +1,106 @@
+#include <QMessageBox>
+#include <functional>
+
+#include "form_fixture.h"
+#include "ui/messages.h"
+
+namespace tonvik::testing {
+namespace {
+
+using document::Operation;
+
+class FormMessagesTest : public FormTest {
+protected:
+    // Runs `step` and returns the one error it showed.
+    QString ErrorOf(const std::function<void()>& step) {
+        const qsizetype before = rec->errors.size();
+        step();
+        EXPECT_EQ(rec->errors.size(), before + 1);
+        return rec->errors.size() == before + 1 ? rec->errors.last() : QString();
+    }
+    void Resize(const char* w, const char* h) {
+        Choose(static_cast<int>(Operation::Resize));
+        SetText("Edit2", w);
+        SetText("Edit3", h);
+        Click("Button4");
+    }
+};
+
+// The program's own messages are Polish; the class library's texts stay as they are.
+TEST_F(FormMessagesTest, OwnMessagesArePolishAndTheClassLibrarysStayEnglish) {
+    const std::string picture = Picture("p.bmp", 6, 4);
+    const std::string damaged = dir.File("damaged.png");
+    WriteText(damaged, "\x89PNG\r\n\x1a\n and then nothing a PNG file holds");
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        QString starts;
+    };
+    const Case cases[] = {
+        {"save with no picture", [&] { Action("ZapiszjakoBMP1")->trigger(); },
+         "Nie ma obrazu do zapisania: najpierw otwórz obraz"},
+        {"size below 1", [&] { Resize("0", "5"); },
+         "Nowy rozmiar musi wynosić co najmniej 1 x 1 piksel (podano 0 x 5)"},
+        {"size too large", [&] { Resize("100000", "100000"); }, "Obraz jest za duży"},
+        {"damaged file", [&] { Open(damaged); },
+         "Nie można wczytać obrazu: plik PNG jest uszkodzony ("},
+        {"folder missing",
+         [&] {
+             Open(picture);
+             rec->saveAnswers.push_back(QString::fromStdString(dir.File("no-such-folder/x")));
+             Action("ZapiszjakoBMP1")->trigger();
+         },
+         "Nie można zapisać pliku"},
+        {"not a number",
+         [&] {
+             SetText("Edit1", "abc");
+             Choose(static_cast<int>(Operation::Contrast));
+         },
+         "'abc' is not a valid integer value"},
+        {"no integer result",
+         [&] {
+             SetText("Edit1", "842150450");
+             Choose(static_cast<int>(Operation::Brightness));
+         },
+         "Invalid floating point operation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = ErrorOf(c.step);
+        EXPECT_TRUE(shown.startsWith(c.starts)) << shown.toStdString();
+    }
+}
+
+TEST(MessagesTest, DetailsAndKindsArePolishAndNamesAreKept) {
+    struct Case {
+        const char* english;
+        const char* polish;
+    };
+    const Case cases[] = {
+        {"Cannot read the picture: the BMP file is damaged (its RLE data goes on past the last "
+         "row)",
+         "Nie można wczytać obrazu: plik BMP jest uszkodzony (jego dane RLE ciągną się za "
+         "ostatnim wierszem)"},
+        {"Cannot read the picture: the icon file uses 7 bits per pixel, which cannot be read",
+         "Nie można wczytać obrazu: plik ikony ma cechę, której program nie odczytuje (7 bitów "
+         "na piksel)"},
+        {"Cannot open file \"/tmp/PNG file\"", "Nie można otworzyć pliku „/tmp/PNG file”"},
+        {"Cannot save file \"/x/y.png\": Permission denied",
+         "Nie można zapisać pliku „/x/y.png”: brak uprawnień"},
+        {"Cannot read the picture: the PNG file is damaged (IDAT: CRC error)",
+         "Nie można wczytać obrazu: plik PNG jest uszkodzony (IDAT: CRC error)"},
+        {"Something new the catalogue has not heard of", "Something new the catalogue has not "
+                                                         "heard of"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::PolishMessage(QString::fromUtf8(c.english)), QString::fromUtf8(c.polish));
+    }
+}
+
+TEST(MessagesTest, BoxesCarryTheProgramsName) {
+    EXPECT_EQ(ui::MakeErrorBox(nullptr, "x")->windowTitle(), "Tonvik");
+    EXPECT_EQ(ui::MakeMessageBox(nullptr, "x")->windowTitle(), "Tonvik");
+}
+
+} // namespace
+} // namespace tonvik::testing
