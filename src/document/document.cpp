@@ -52,6 +52,9 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     }
     std::swap(work_, scratch_);
     ++revision_;
+    storedTransparency_ =
+        reader == Reader::Png &&
+        (work_.GetPixelFormat() == PixelFormat::pf32bit || !png_.PaletteAlpha.empty());
     if (warmScratch_) {
         WarmScratch();
     }
@@ -86,6 +89,7 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
     const ArgumentValues values = ReadArguments(info, fields);
     scratchWarmer_.Wait();
     info.run(RunContext{work_, scratch_, progress}, values);
+    storedTransparency_ = false;
     log_.Append(LogLine(op, fields, values));
     ++revision_;
 }
@@ -102,14 +106,24 @@ const char* Document::Extension(SaveFormat format) {
     return "";
 }
 
-void Document::Save(SaveFormat format, const std::string& chosenName) const {
-    SaveTo(format, chosenName + Extension(format));
-}
-
-void Document::SaveTo(SaveFormat format, const std::string& path) const {
+void Document::RequirePicture() const {
     if (work_.Empty()) {
         throw EInvalidGraphic("There is no picture to save: open a picture first");
     }
+}
+
+std::string Document::FinalName(SaveFormat format, const std::string& chosenName) {
+    const std::string ext = LowerCase(ExtractFileExt(chosenName));
+    const bool hasIt = ext == Extension(format) || (format == SaveFormat::Jpeg && ext == ".jpeg");
+    return hasIt ? chosenName : chosenName + Extension(format);
+}
+
+void Document::Save(SaveFormat format, const std::string& chosenName) const {
+    SaveTo(format, FinalName(format, chosenName));
+}
+
+void Document::SaveTo(SaveFormat format, const std::string& path) const {
+    RequirePicture();
     switch (format) {
     case SaveFormat::Jpeg:
         jpeg_.SaveToFile(work_, path);

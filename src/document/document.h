@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/change_log.h"
 #include "document/file_types.h"
@@ -39,6 +40,11 @@ public:
     // After each load, fault the scratch bitmap's pages in on a thread while the picture
     // is looked at (the window); off where an operation follows at once (the batch tool).
     void SetWarmScratch(bool warm) { warmScratch_ = warm; }
+    // From the load of a PNG file with transparency until the next operation or load: the
+    // picture still carries that transparency, as the opacity in the fourth byte of a
+    // pf32bit picture or, for a palette picture, as PaletteAlpha() per entry.
+    bool HasStoredTransparency() const { return storedTransparency_; }
+    const std::vector<std::uint8_t>& PaletteAlpha() const { return png_.PaletteAlpha; }
 
     // Loads FileName by its lower-cased extension. `iconSizeText` (the text of Edit2) is
     // converted only for an icon, before the file is touched. A file that cannot be decoded raises
@@ -53,8 +59,13 @@ public:
     // will report to its progress function (0 for one that reports none).
     int Prepare(Operation op, const FieldTexts& fields) const;
 
-    // Writes the picture under `chosenName` followed by the format's extension, through
-    // a temporary file. Refuses when no picture is loaded.
+    // Refuses (EInvalidGraphic) when no picture is loaded.
+    void RequirePicture() const;
+    // `chosenName` with the format's extension appended, unless it already ends in it
+    // (in any case; for JPEG also ".jpeg").
+    static std::string FinalName(SaveFormat format, const std::string& chosenName);
+    // Writes the picture under FinalName, through a temporary file. Refuses when no
+    // picture is loaded.
     void Save(SaveFormat format, const std::string& chosenName) const;
     // The same, to exactly `path`.
     void SaveTo(SaveFormat format, const std::string& path) const;
@@ -75,6 +86,7 @@ private:
     bool warmScratch_ = false;
     // Declared last, so it is destroyed (and waited for) before the bitmaps.
     PageWarmer scratchWarmer_;
+    bool storedTransparency_ = false;
 };
 
 } // namespace tonvik::document

@@ -1,4 +1,8 @@
+#include <QFileInfo>
+
 #include "ui/form.h"
+#include "ui/form_services.h"
+#include "ui/messages.h"
 
 namespace tonvik::ui {
 
@@ -17,14 +21,23 @@ void TForm5::ZapiszjakoBMP1Click() {
 // There is no icon writer; the item is never shown.
 void TForm5::ZapiszjakoICO1Click() {}
 
-// The dialog keeps the name as the user gave it; the format's extension is always
-// appended to it, also when the name already ends in it.
+// With no picture nothing is asked. The dialog keeps the name as the user gave it; the
+// format's extension is appended unless the name ends in it already. The dialog cannot
+// see that final name, so the question before replacing a file is asked here, once.
 void TForm5::SavePicture(document::SaveFormat format, const QString& filter) {
+    document_.RequirePicture();
     SaveDialog1.Filter = filter;
     if (!SaveDialog1.Execute(*services_, this)) {
         return;
     }
-    document_.Save(format, ToPath(SaveDialog1.FileName));
+    const std::string path = document::Document::FinalName(format, ToPath(SaveDialog1.FileName));
+    const QFileInfo target(FromPath(path));
+    if ((target.exists() || target.isSymLink()) &&
+        !services_->AskYesNo(this, QString::fromUtf8(kProgramName),
+                             QString("Plik %1 już istnieje. Zastąpić?").arg(FromPath(path)))) {
+        return;
+    }
+    document_.SaveTo(format, path);
 }
 
 } // namespace tonvik::ui

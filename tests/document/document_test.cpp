@@ -158,12 +158,25 @@ TEST(DocumentSave, NoPictureIsAnErrorAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
-TEST(DocumentSave, AppendsTheExtensionAlwaysAndKeepsTheDocument) {
+TEST(DocumentSave, AppendsTheExtensionUnlessTheNameEndsInItAndKeepsTheDocument) {
     LoadedDocument d;
     d.doc.Save(SaveFormat::Bmp, d.dir.File("photo"));
-    d.doc.Save(SaveFormat::Bmp, d.dir.File("photo.bmp"));
+    d.doc.Save(SaveFormat::Bmp, d.dir.File("other.BMP"));
     EXPECT_TRUE(fs::exists(d.dir.File("photo.bmp")));
-    EXPECT_TRUE(fs::exists(d.dir.File("photo.bmp.bmp")));
+    EXPECT_TRUE(fs::exists(d.dir.File("other.BMP")));
+    EXPECT_FALSE(fs::exists(d.dir.File("other.BMP.bmp")));
+    struct Case {
+        SaveFormat format;
+        const char* chosen;
+        const char* final;
+    };
+    const Case cases[] = {
+        {SaveFormat::Jpeg, "a", "a.jpg"},        {SaveFormat::Jpeg, "a.JPG", "a.JPG"},
+        {SaveFormat::Jpeg, "a.jpeg", "a.jpeg"},  {SaveFormat::Png, "a.png", "a.png"},
+        {SaveFormat::Png, "a.jpg", "a.jpg.png"}, {SaveFormat::Bmp, "dir.bmp/a", "dir.bmp/a.bmp"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Document::FinalName(c.format, c.chosen), c.final);
+    }
     EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
     EXPECT_EQ(d.doc.FileName(), d.dir.File("a.bmp"));
 }
