@@ -6,7 +6,7 @@
 namespace tonvik {
 
 void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out) {
-    Interlaced = DecodePng(data, size, PngTarget::Natural, out);
+    Interlaced = DecodePng(data, size, PngTarget::Natural, out, &PaletteAlpha);
 }
 
 void TPngImage::LoadFromFile(const std::string& path, TBitmap& out) {

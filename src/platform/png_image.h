@@ -27,6 +27,9 @@ public:
     void SaveToFile(const TBitmap& bmp, const std::string& path) const;
 
     bool Interlaced = false;
+    // For a palette picture read last whose file marks some entries transparent: the
+    // opacity of each entry. Empty otherwise.
+    std::vector<std::uint8_t> PaletteAlpha;
 };
 
 } // namespace tonvik

@@ -202,6 +202,21 @@ void WidenTwoBitRow(const std::uint8_t* in, std::uint8_t* out, int width) {
     }
 }
 
+// The opacity of every palette entry when the file's tRNS chunk gives some; else none.
+std::vector<std::uint8_t> PaletteAlphaOf(const ReadState& s, int colourType, std::size_t count) {
+    png_bytep alpha = nullptr;
+    int known = 0;
+    if (colourType != PNG_COLOR_TYPE_PALETTE ||
+        png_get_tRNS(s.png, s.info, &alpha, &known, nullptr) == 0 || alpha == nullptr) {
+        return {};
+    }
+    std::vector<std::uint8_t> all(count, 255);
+    for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(known); ++i) {
+        all[i] = alpha[i];
+    }
+    return all;
+}
+
 struct ReadGuard {
     ReadState* s;
     ~ReadGuard() { png_destroy_read_struct(&s->png, &s->info, nullptr); }
@@ -209,7 +224,8 @@ struct ReadGuard {
 
 } // namespace
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out) {
+bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out,
+               std::vector<std::uint8_t>* paletteAlpha) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         ThrowDamaged(kKind, "it does not start with the PNG signature");
     }
@@ -256,6 +272,11 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     }
     for (png_uint_32 y = 0; plan.twoBits && y < height; ++y) {
         WidenTwoBitRow(rows[y], result.ScanLine(static_cast<int>(y)), static_cast<int>(width));
+    }
+    if (paletteAlpha != nullptr) {
+        *paletteAlpha = HasPalette(plan.format)
+                            ? PaletteAlphaOf(s, colourType, result.Palette().size())
+                            : std::vector<std::uint8_t>();
     }
     out = std::move(result);
     return interlace == PNG_INTERLACE_ADAM7;

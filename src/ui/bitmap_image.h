@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -11,5 +13,10 @@ namespace tonvik::ui {
 // one large picture after another does not allocate again. An empty bitmap gives a null
 // image.
 QImage ToQImage(const TBitmap& bitmap, QImage reuse = QImage());
+
+// A QImage (Format_ARGB32) of a picture that carries the transparency of its file: the
+// fourth byte of a pf32bit bitmap is the opacity; a palette bitmap's entry i has the
+// opacity paletteAlpha[i] (opaque past its end). Other formats are opaque.
+QImage ToQImageWithAlpha(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
 
 } // namespace tonvik::ui

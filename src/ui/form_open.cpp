@@ -46,7 +46,12 @@ void TForm5::ShowWorkBitmap() {
     if (shownRevision_ == document_.Revision()) {
         return;
     }
-    Image1->Assign(document_.Work());
+    // A PNG file's transparency shows, over the window's colour, until the first operation.
+    if (document_.HasStoredTransparency()) {
+        Image1->AssignTransparent(document_.Work(), document_.PaletteAlpha());
+    } else {
+        Image1->Assign(document_.Work());
+    }
     shownRevision_ = document_.Revision();
 }
 

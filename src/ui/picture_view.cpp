@@ -39,6 +39,14 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
 void TPictureView::Assign(const TBitmap& bitmap) {
     picture_.Assign(bitmap); // keeps its memory from one picture to the next
+    transparent_ = QImage();
+    Invalidate();
+}
+
+void TPictureView::AssignTransparent(const TBitmap& bitmap,
+                                     const std::vector<std::uint8_t>& paletteAlpha) {
+    picture_.Assign(bitmap);
+    transparent_ = ToQImageWithAlpha(bitmap, paletteAlpha);
     Invalidate();
 }
 
@@ -70,8 +78,14 @@ void TPictureView::paintEvent(QPaintEvent*) {
     if (dest.isEmpty()) {
         return;
     }
+    if (!transparent_.isNull() && (!scaledValid_ || scaled_.size() != dest.size())) {
+        scaled_ = transparent_.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledValid_ = true;
+        ++scaleCount_;
+    }
     if (!scaledValid_ || scaled_.size() != dest.size()) {
-        if (scaled_.size() != dest.size() || !scaled_.isDetached()) {
+        if (scaled_.size() != dest.size() || !scaled_.isDetached() ||
+            scaled_.format() != QImage::Format_RGB32) {
             scaled_ = QImage(dest.size(), QImage::Format_RGB32);
             if (scaled_.isNull()) {
                 return; // no memory for even the view: paint nothing rather than fail

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -19,6 +21,9 @@ public:
     // Takes a copy of the bitmap (a plain copy of its rows: 24- and 32-bit pictures are
     // scaled for the view as they are).
     void Assign(const TBitmap& bitmap);
+    // The same for a picture that carries its file's transparency (see ToQImageWithAlpha):
+    // where it is transparent, the window's colour shows through.
+    void AssignTransparent(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
     void SetProportional(bool proportional);
     bool Proportional() const { return proportional_; }
 
@@ -37,6 +42,7 @@ private:
     void Invalidate();
 
     TBitmap picture_;
+    QImage transparent_; // with the opacity of each pixel; null for an opaque picture
     QImage scaled_;
     bool scaledValid_ = false;
     bool proportional_ = false;
