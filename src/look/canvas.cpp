@@ -1,5 +1,7 @@
 #include "look/canvas.h"
 
+#include "look/face.h"
+
 #include <QPainter>
 #include <QRect>
 #include <cmath>
@@ -10,19 +12,8 @@ int PointsToPixels(int points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-QStringList SansFamilies(const QStringList& preferred) {
-    QStringList all = preferred;
-    for (const char* fallback :
-         {"Liberation Sans", "Arimo", "Arial", "Nimbus Sans", "DejaVu Sans"}) {
-        if (!all.contains(fallback)) {
-            all.append(fallback);
-        }
-    }
-    return all;
-}
-
-QFont PixelFont(QFont base, const QStringList& families, int points, bool bold) {
-    base.setFamilies(SansFamilies(families));
+QFont PixelFont(QFont base, int points, bool bold) {
+    base.setFamilies({FaceFamily()});
     base.setStyleHint(QFont::SansSerif);
     base.setPixelSize(PointsToPixels(points));
     base.setBold(bold);

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QStringList>
 
 class QPainter;
 class QRect;
@@ -13,12 +12,8 @@ namespace tonvik::look {
 // the pixel size it has there.
 int PointsToPixels(int points);
 
-// `preferred` families first, then sans families of about the same width found on Linux
-// (DejaVu Sans, the common default, is wide enough to push bold captions out of their items).
-QStringList SansFamilies(const QStringList& preferred);
-
-// A font of `families` (then the sans families above) at the pixel size of `points`.
-QFont PixelFont(QFont base, const QStringList& families, int points, bool bold = false);
+// `base` in the window's face (see face.h) at the pixel size of `points`.
+QFont PixelFont(QFont base, int points, bool bold = false);
 
 // A 1-pixel outline along the inside of `rect`, as a brush frame is drawn.
 void FrameRect(QPainter& canvas, const QRect& rect, const QColor& colour);

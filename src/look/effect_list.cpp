@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 #include "look/canvas.h"
+#include "look/face.h"
 
 namespace tonvik::look {
 
@@ -18,12 +20,31 @@ constexpr int kFontPoints = 12;
 constexpr int kTextLeft = 20;
 constexpr int kTextTop = 8;
 constexpr int kFaceBorder = 3;
+constexpr int kVisibleEntries = 8;
+
+// The open list as a drop-down of a few entries with a scroll bar, not as a pop-up over
+// the box that some styles make as tall as the screen.
+class TDropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 TEffectListLook::TEffectListLook(QComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
 
 TEffectListLook* TEffectListLook::Install(QComboBox* combo) {
     auto* look = new TEffectListLook(combo);
+    auto* style = new TDropDownListStyle;
+    style->setParent(combo);
+    combo->setStyle(style);
+    combo->setMaxVisibleItems(kVisibleEntries);
+    combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     combo->setItemDelegate(look);
     combo->installEventFilter(look);
     combo->update();
@@ -33,7 +54,7 @@ TEffectListLook* TEffectListLook::Install(QComboBox* combo) {
 void TEffectListLook::ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect& Rect,
                                         bool Selected) const {
     Canvas.save();
-    QFont font = PixelFont(Canvas.font(), {"Segoe UI"}, kFontPoints);
+    QFont font = PixelFont(Canvas.font(), kFontPoints);
     QColor textColour = kTextColour;
     Canvas.fillRect(Rect, Qt::white);
     if (Selected) {
@@ -48,8 +69,8 @@ void TEffectListLook::ComboBox1DrawItem(QPainter& Canvas, int Index, const QRect
     Canvas.setClipRect(Rect, Qt::IntersectClip);
     Canvas.setFont(font);
     Canvas.setPen(textColour);
-    const QRect textRect(Rect.left() + kTextLeft, Rect.top() + kTextTop, Rect.width(),
-                         Rect.height());
+    const int top = kTextTop + DesignTopShift(font, kFormAscent);
+    const QRect textRect(Rect.left() + kTextLeft, Rect.top() + top, Rect.width(), Rect.height());
     Canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                     combo_->itemText(Index));
     Canvas.restore();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "look/canvas.h"
+#include "look/face.h"
 #include "look/hint_look.h"
 #include "look/resources.h"
 
@@ -53,7 +54,7 @@ TMyHintWindow::TMyHintWindow(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setWindowOpacity(kAlpha / 255.0);
-    setFont(PixelFont(font(), {"Tahoma", "DejaVu Sans Condensed"}, 12, true));
+    setFont(PixelFont(font(), 12, true));
 }
 
 QRect TMyHintWindow::CalcHintRect(int, const QString&) const {
@@ -98,7 +99,7 @@ void TMyHintWindow::paintEvent(QPaintEvent*) {
     // Left and top aligned, not wrapped: a text longer than the window is cut at its edge.
     QRect textRect = rect();
     textRect.setLeft(textRect.left() + kTextLeft);
-    textRect.setTop(kTextTop);
+    textRect.setTop(kTextTop + DesignTopShift(font(), kHintAscent));
     canvas.setPen(kTextColour);
     canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption_);
     if (HasHintSize() && size() != HintSize()) {

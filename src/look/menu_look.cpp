@@ -5,6 +5,7 @@
 #include <QStyleOptionMenuItem>
 
 #include "look/canvas.h"
+#include "look/face.h"
 #include "look/menu_painter.h"
 
 namespace tonvik::look {
@@ -17,7 +18,7 @@ const QColor kMenuFrame(150, 150, 150);
 // fixed item widths once the caption is bold.
 void UseMenuFace(QMenu* menu) {
     QFont font = menu->font();
-    font.setFamilies(SansFamilies({"Segoe UI"}));
+    font.setFamilies({FaceFamily()});
     menu->setFont(font);
 }
 } // namespace
@@ -62,6 +63,11 @@ int TOwnerDrawMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* opt
     // A thin frame keeps the white items apart from a light picture behind the menu.
     if (metric == PM_MenuPanelWidth && bindings_.count(widget) != 0) {
         return 1;
+    }
+    // Past the right edge of an item comes the frame; the sub-menu starts just after it,
+    // not over it.
+    if (metric == PM_SubMenuOverlap && bindings_.count(widget) != 0) {
+        return pixelMetric(PM_MenuPanelWidth, option, widget);
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
 }

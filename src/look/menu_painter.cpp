@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include "look/canvas.h"
+#include "look/face.h"
 
 namespace tonvik::look {
 
@@ -65,6 +66,7 @@ void TMenuPainter::PaintItem(const QString& Caption, QPainter& ACanvas, const QR
         }
     }
     // Left and top aligned, never wrapped, cut at the item's edges; "&" marks a mnemonic.
+    textRect.setTop(textRect.top() + DesignTopShift(font, kFormAscent));
     ACanvas.setFont(font);
     ACanvas.setPen(textColor);
     ACanvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, Caption);

@@ -1,9 +1,12 @@
 #include "ui/fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
 #include <cmath>
+
+#include "look/face.h"
 
 namespace tonvik::ui {
 
@@ -15,7 +18,7 @@ void UsePixelFont(QWidget* widget) {
         return;
     }
     const int pixels = static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0));
-    font.setFamilies({font.family(), "Noto Sans", "DejaVu Sans", "Liberation Sans", "Arial"});
+    font.setFamilies({look::FaceFamily()});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     widget->setFont(font);
@@ -25,6 +28,7 @@ void UsePixelFont(QWidget* widget) {
 
 void UsePixelFonts(QWidget* root) {
     UsePixelFont(root);
+    QApplication::setFont(root->font());
     for (QWidget* child : root->findChildren<QWidget*>()) {
         if (child->testAttribute(Qt::WA_SetFont)) {
             UsePixelFont(child);

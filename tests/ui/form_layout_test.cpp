@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "form_fixture.h"
+#include "look/face.h"
 #include "ui/picture_view.h"
 #include "ui/toggle_switch.h"
 
@@ -90,8 +92,7 @@ TEST_F(FormLayoutTest, FieldsAndListUseTheirFontsAndTheListItsEntries) {
         auto* edit = Find<QLineEdit>(name);
         EXPECT_EQ(edit->alignment(), Qt::AlignCenter) << name;
         EXPECT_EQ(edit->font().pixelSize(), 16) << name;
-        EXPECT_EQ(edit->font().families().value(0), "Segoe UI") << name;
-        EXPECT_GT(edit->font().families().size(), 1) << "a fallback family " << name;
+        EXPECT_EQ(QFontInfo(edit->font()).family(), look::FaceFamily()) << name;
     }
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_EQ(Find<QWidget>("Button1")->font().pixelSize(), 12);
