@@ -24,12 +24,15 @@ QPainterPath Petal(qreal length, qreal width) {
 }
 
 // The emblem: a blue rounded square, a white disc in its middle, three blue petals.
-void PaintEmblem(QPainter& p, int size) {
+// `hardEdge`: the square's outline is not smoothed, so that no pixel of it is a blend
+// of blue and what lies outside (the logo's black, which must drop out whole).
+void PaintEmblem(QPainter& p, int size, bool hardEdge = false) {
     const qreal s = size;
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !hardEdge);
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.22, s * 0.22);
+    p.setRenderHint(QPainter::Antialiasing);
 
     const QPointF centre(s / 2, s / 2);
     p.setBrush(Qt::white);
@@ -60,7 +63,7 @@ QImage Logo() {
     image.fill(Qt::black);
     {
         QPainter p(&image);
-        PaintEmblem(p, 32);
+        PaintEmblem(p, 32, true);
     }
     return image.convertToFormat(QImage::Format_RGB888);
 }

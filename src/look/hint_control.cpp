@@ -40,6 +40,7 @@ void THintControl::ActivateHintFor(QWidget* control, const QPoint& mouse) {
         control->screen() ? control->screen()->size().width() : TMyHintWindow::kWidth, hint);
     window_->ActivateHint(rect.translated(mouse + QPoint(0, kCursorMargin)), hint);
     shownFor_ = control;
+    shownThisEntry_ = control;
     hideTimer_.start(HintHidePause);
 }
 
@@ -47,14 +48,18 @@ bool THintControl::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::ToolTip:
-        if (control != nullptr && control->isEnabled()) {
+        if (control != nullptr && control->isEnabled() && control != shownThisEntry_) {
             ActivateHintFor(control, static_cast<QHelpEvent*>(event)->globalPos());
         }
         return true;
     case QEvent::Leave:
+    case QEvent::Hide:
+        if (watched == shownThisEntry_) {
+            shownThisEntry_ = nullptr;
+        }
+        [[fallthrough]];
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
-    case QEvent::Hide:
         if (watched == shownFor_) {
             CancelHint();
         }

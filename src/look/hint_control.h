@@ -12,8 +12,9 @@ namespace tonvik::look {
 class TMyHintWindow;
 
 // Shows the hints of the watched controls in a TMyHintWindow when the usual hint pause
-// has passed, and hides it when the mouse leaves or presses, a key is pressed, or
-// HintHidePause milliseconds have passed.
+// has passed, once each time the mouse enters a control (moving inside it neither moves
+// nor shows the hint again), and hides it when the mouse leaves or presses, a key is
+// pressed, or HintHidePause milliseconds have passed.
 class THintControl : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ private:
 
     std::unique_ptr<TMyHintWindow> window_;
     QPointer<QWidget> shownFor_;
+    // The control whose hint was shown since the mouse last entered it.
+    QPointer<QWidget> shownThisEntry_;
     QTimer hideTimer_;
 };
 

@@ -7,6 +7,7 @@ namespace tonvik::ui {
 namespace {
 constexpr int kTrackWidth = 40;
 constexpr int kCaptionGap = 6;
+constexpr int kFocusMargin = 3;
 } // namespace
 
 TToggleSwitch::TToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
@@ -50,11 +51,15 @@ void TToggleSwitch::paintEvent(QPaintEvent*) {
 
     p.setPen(frame);
     const QRect text(kTrackWidth + kCaptionGap, 0, width() - kTrackWidth - kCaptionGap, h);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, on ? captionOn_ : captionOff_);
+    QRect drawn;
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, on ? captionOn_ : captionOff_, &drawn);
     if (hasFocus()) {
+        // Around the caption with room to spare, so that the dots never touch a letter.
+        const QRect focus = drawn.adjusted(-kFocusMargin, 0, kFocusMargin, 0) & rect();
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(frame, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(text.adjusted(-2, 1, -1, -2));
+        p.drawRect(QRect(focus.left(), 0, focus.width() - 1, h - 1));
     }
 }
 

@@ -1,8 +1,10 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -140,6 +142,106 @@ TEST_F(FormLookTest, HoverSetsHintLookAndPlacesTheHintByTheControlUnderTheMouse)
     EXPECT_EQ(HintLook.HintWidth, 0);
     EXPECT_EQ(HintLook.HintHeight, 0);
     EXPECT_EQ(HintLook.HintShift, 0);
+}
+
+// Moving inside a control neither moves the hint nor shows it again; leaving and coming
+// back shows it once more.
+TEST_F(FormLookTest, TheHintShowsOncePerEntryAndNeverFollowsTheMouse) {
+    form->move(-300, -700);
+    auto* edit1 = Find<QLineEdit>("Edit1");
+    QTest::mouseMove(edit1, QPoint(10, 10));
+    look::TMyHintWindow* hint = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = ShownHint()) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint->size() == QSize(700, 48); }));
+    const QRect placed = hint->geometry();
+    int resizes = 0;
+    int shows = 0;
+    struct Counter : QObject {
+        int* resizes;
+        int* shows;
+        bool eventFilter(QObject*, QEvent* event) override {
+            *resizes += event->type() == QEvent::Resize ? 1 : 0;
+            *shows += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter;
+    counter.resizes = &resizes;
+    counter.shows = &shows;
+    hint->installEventFilter(&counter);
+    for (int x : {20, 40, 60}) {
+        QTest::mouseMove(edit1, QPoint(x, 12));
+        QTest::qWait(900); // past the pause after which a hint would come up
+    }
+    EXPECT_EQ(hint->geometry(), placed);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(resizes, 0);
+    EXPECT_EQ(shows, 0);
+
+    QTest::mouseMove(form.get(), QPoint(300, 300));
+    EXPECT_FALSE(hint->isVisible());
+    QTest::mouseMove(edit1, QPoint(50, 12));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, 3000)) << "a new entry";
+    hint->removeEventFilter(&counter);
+}
+
+TEST_F(FormLookTest, TheOpenListShowsEightEntriesWithAScrollBar) {
+    auto* combo = Find<QComboBox>("ComboBox1");
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    EXPECT_EQ(view->viewport()->height(), 8 * 40);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->isVisible(); }));
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(view->window()->height(), 8 * 40 + 10);
+    combo->hidePopup();
+}
+
+TEST_F(FormLookTest, TheSubMenuOpensBesideItsParentWithoutOverlap) {
+    QMenu* popup = Menu("PopupMenu1");
+    QMenu* sub = Menu("Efekty1");
+    popup->popup(form->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    popup->setActiveAction(sub->menuAction());
+    QTest::keyClick(popup, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    EXPECT_EQ(sub->geometry().left(), popup->geometry().right() + 1);
+    sub->hide();
+    popup->hide();
+}
+
+TEST_F(FormLookTest, TheSwitchsFocusFrameKeepsClearOfItsCaption) {
+    QWidget* toggle = Find<QWidget>("ToggleSwitch1");
+    for (bool on : {false, true}) {
+        toggle->setProperty("checked", on);
+        Find<QWidget>("Button1")->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toggle->hasFocus(); }));
+        const QImage plain = toggle->grab().toImage();
+        toggle->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->hasFocus(); }));
+        const QImage focused = toggle->grab().toImage();
+        // The frame is what focus adds; the caption is the ink right of the track.
+        const QColor back = plain.pixelColor(plain.width() - 1, 0);
+        int nearest = 1000;
+        int framePixels = 0;
+        for (int fy = 0; fy < plain.height(); ++fy) {
+            for (int fx = 0; fx < plain.width(); ++fx) {
+                if (plain.pixel(fx, fy) == focused.pixel(fx, fy)) {
+                    continue;
+                }
+                ++framePixels;
+                for (int y = 0; y < plain.height(); ++y) {
+                    for (int x = 46; x < plain.width(); ++x) {
+                        if (plain.pixelColor(x, y) != back) {
+                            nearest =
+                                std::min(nearest, std::max(std::abs(x - fx), std::abs(y - fy)));
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(framePixels, 20) << on;
+        EXPECT_GE(nearest, 2) << on << ": the frame touches the caption";
+    }
 }
 
 } // namespace

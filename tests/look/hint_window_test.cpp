@@ -54,10 +54,17 @@ TEST_F(HintWindowTest, PaintsTheGradientLogoAndText) {
         EXPECT_EQ(image.pixelColor(219, row), Band(row)) << row;
         EXPECT_EQ(image.pixelColor(0, row), Band(row)) << row;
     }
-    // The logo's black corners drop out; the gradient shows through them.
+    // The logo's black corners drop out; the gradient shows through them, with no dark
+    // rim where the logo meets it.
     EXPECT_EQ(image.pixelColor(8, 8), Band(8));
     EXPECT_EQ(image.pixelColor(39, 39), Band(39));
     EXPECT_EQ(image.pixelColor(8, 39), Band(39));
+    for (int y = 8; y < 40; ++y) {
+        for (int x = 8; x < 40; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            EXPECT_GE(c.red() + c.green() + c.blue(), 250) << x << "," << y;
+        }
+    }
     EXPECT_NE(image.pixelColor(24, 14), Band(14)) << "the logo's blue square";
     // Bold blue text from (56, 14), nothing of it above or left of that corner.
     EXPECT_GT(CountColour(image, QRect(56, 14, 164, 30), QColor(0, 0, 230)), 20);
