@@ -12,6 +12,7 @@
 #include "platform/bmp_codec.h"
 #include "platform/jpeg_codec.h"
 #include "platform/png_codec.h"
+#include "support/hostile_fixtures.h"
 
 using namespace tonvik;
 namespace fs = std::filesystem;
@@ -125,6 +126,22 @@ Bytes Prefixed(std::uint8_t first, const Bytes& bytes) {
     return input;
 }
 
+// Files that declare far more than they hold (sides, rows, scans, data); each must be
+// refused at once.
+void WriteHostile(const fs::path& out) {
+    namespace tt = tonvik::testing;
+    const Bytes tallPng = tt::MakeRawPng(1, 1U << 28, 1, 0, Bytes(300 << 10));
+    const Bytes padded = tt::MakeRawPng(8192, 8192, 8, 6, tt::DeflatedZeros(80000), 200000);
+    Write(out / "png" / "tall_1_x_2e28.png", tallPng);
+    Write(out / "png" / "image_data_padded.png", padded);
+    Write(out / "ico" / "png_entry_2e28_x_1.ico",
+          Prefixed(0, Icon({{256, tt::MakeRawPng(1U << 28, 1, 1, 0, Bytes(33 << 10))}})));
+    Write(out / "bmp" / "rle_1_x_2e28.bmp", tt::MakeRleBmp(1, 1 << 28, 33 << 10));
+    Write(out / "jpeg" / "scan_flood_4096.jpg", tt::MakeScanFlood(4096, 4096, 5000));
+    Write(out / "jpeg" / "arithmetic_16384.jpg", tt::MakeJpegHeader(0xCA, 16384, 16384, 65533));
+    Write(out / "open" / "png_padded", Prefixed(2, padded));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +179,6 @@ int main(int argc, char** argv) {
     for (const auto& [ext, bytes] : opens) {
         Write(out / "open" / ("ext" + std::to_string(ext)), Prefixed(ext, bytes));
     }
+    WriteHostile(out);
     return 0;
 }

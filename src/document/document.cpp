@@ -1,11 +1,14 @@
 #include "document/document.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
 #include "platform/ico_codec.h"
+#include "platform/limits.h"
+#include "platform/mapped_file.h"
 #include "platform/strings.h"
 
 namespace tonvik::document {
@@ -16,7 +19,11 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     }
     const FileType* type = FindFileType(fileName_);
     if (type != nullptr) {
-        Decode(type->reader, iconSizeText);
+        try {
+            Decode(type->reader, iconSizeText);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfResources("Not enough memory to read the picture \"" + fileName_ + "\"");
+        }
     }
     log_.Clear();
     return type != nullptr ? LoadResult::Loaded : LoadResult::Unrecognised;
@@ -33,14 +40,14 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
         if (edge < 0 || edge > 4096) {
             throw EInvalidGraphic("Invalid icon size " + std::to_string(edge));
         }
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName_);
+        const MappedFile file(fileName_);
         iconSize_ = edge;
-        DecodeIcon(bytes.data(), bytes.size(), edge, scratch_);
+        DecodeIcon(file.data(), file.size(), edge, scratch_);
         break;
     }
     case Reader::Bmp: {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(fileName_);
-        DecodeBmp(bytes.data(), bytes.size(), scratch_);
+        const MappedFile file(fileName_);
+        DecodeBmp(file.data(), file.size(), scratch_);
         break;
     }
     case Reader::Png:
@@ -84,11 +91,17 @@ int Document::Prepare(Operation op, const FieldTexts& fields) const {
     return info.Moves() ? info.columns(work_, values) : 0;
 }
 
+// The readers and operations say which size ran out of memory where they know it; any
+// other allocation that fails is still said as what it is.
 void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
     const OperationInfo& info = Info(op);
     const ArgumentValues values = ReadArguments(info, fields);
     scratchWarmer_.Wait();
-    info.run(RunContext{work_, scratch_, progress}, values);
+    try {
+        info.run(RunContext{work_, scratch_, progress}, values);
+    } catch (const std::bad_alloc&) {
+        ThrowNotEnoughMemory(work_.Width(), work_.Height());
+    }
     storedTransparency_ = false;
     log_.Append(LogLine(op, fields, values));
     ++revision_;

@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/errors.h"
 
@@ -34,22 +35,14 @@ std::size_t RowBytes(int width, PixelFormat pf) {
     return (bits + 31) / 32 * 4;
 }
 
-void CheckPictureSize(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0) {
-        throw EOutOfResources("Invalid picture size " + std::to_string(width) + " x " +
-                              std::to_string(height));
-    }
-    if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
-        throw EOutOfResources("The picture is too large: " + std::to_string(width) + " x " +
-                              std::to_string(height) + " pixels (at most " +
-                              std::to_string(kMaxPixels) + " pixels can be held)");
-    }
-}
-
 void TBitmap::Allocate(int width, int height, PixelFormat pf) {
     CheckPictureSize(width, height);
     const std::size_t stride = RowBytes(width, pf);
-    buffer_.Reserve(stride * static_cast<std::size_t>(height));
+    try {
+        buffer_.Reserve(stride * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        ThrowNotEnoughMemory(width, height);
+    }
     width_ = width;
     height_ = height;
     format_ = pf;
@@ -193,6 +186,9 @@ void TBitmap::SetPixelFormat(PixelFormat pf) {
     if (pf == format_) {
         return;
     }
+    // The picture and its converted copy are held together for a moment.
+    CheckPictureBytes(width_, height_,
+                      (stride_ + RowBytes(width_, pf)) * static_cast<std::uint64_t>(height_));
     TBitmap converted;
     if (HasPalette(pf)) {
         // A grey ramp is the palette a picture gets when it is brought down to one.

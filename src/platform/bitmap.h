@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/limits.h"
 #include "platform/pixel_buffer.h"
 
 namespace tonvik {
@@ -39,14 +40,8 @@ bool HasPalette(PixelFormat pf);
 // and of a picture brought down to a palette format.
 std::vector<RGBQuad> GreyPalette(unsigned count);
 
-// Largest picture we agree to hold (2^28 pixels, 1 GiB at 32 bits per pixel).
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
-
 // Bytes in one row: rows are padded to whole 32-bit words, as in a BMP file.
 std::size_t RowBytes(int width, PixelFormat pf);
-
-// Throws EOutOfResources unless width x height is a size we agree to hold.
-void CheckPictureSize(std::int64_t width, std::int64_t height);
 
 // The picture being edited: size, pixel format, palette and rows top to bottom.
 // It cannot be copied by accident; Assign is the one explicit copy.
@@ -65,7 +60,8 @@ public:
     std::size_t Stride() const { return stride_; }
 
     // New size in the current format; the pixels are undefined afterwards unless the
-    // size is unchanged. Refuses sizes below 0 or above kMaxPixels (EOutOfResources).
+    // size is unchanged. Refuses sizes below 0 or beyond the limits (EOutOfResources),
+    // and says so when the memory cannot be had.
     void SetSize(int width, int height);
     // New size and format; the pixels are undefined afterwards.
     void Allocate(int width, int height, PixelFormat pf);

@@ -1,7 +1,7 @@
 #include "platform/decode_errors.h"
 
-#include "platform/bitmap.h"
 #include "platform/errors.h"
+#include "platform/limits.h"
 
 namespace tonvik {
 
@@ -20,11 +20,7 @@ void CheckDecodedSize(const char* kind, std::int64_t width, std::int64_t height)
         ThrowDamaged(kind, "its picture has no pixels: " + std::to_string(width) + " x " +
                                std::to_string(height));
     }
-    try {
-        CheckPictureSize(width, height);
-    } catch (const EOutOfResources& e) {
-        throw EInvalidGraphic(std::string("Cannot read the picture: ") + e.what());
-    }
+    CheckPictureSize(width, height);
 }
 
 } // namespace tonvik

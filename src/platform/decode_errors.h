@@ -12,8 +12,8 @@ namespace tonvik {
 // "Cannot read the picture: the <kind> uses <feature>, which cannot be read".
 [[noreturn]] void ThrowUnsupported(const char* kind, const std::string& feature);
 
-// CheckPictureSize for a size read from a file: a picture too large to hold is a picture
-// that cannot be read, so the refusal comes as EInvalidGraphic like every other one.
+// A size read from a file: no pixels is a damaged file (EInvalidGraphic); beyond the
+// limits, EPictureTooLarge (see limits.h).
 void CheckDecodedSize(const char* kind, std::int64_t width, std::int64_t height);
 
 } // namespace tonvik

@@ -7,6 +7,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/decode_errors.h"
+#include "platform/limits.h"
 
 namespace tonvik::dib {
 
@@ -282,6 +283,11 @@ void CheckRleSize(const Header& h, std::size_t size, const char* kind) {
     }
 }
 
+void CheckBitmapBytes(int width, int height, PixelFormat format, std::size_t colours) {
+    CheckPictureBytes(width, height,
+                      RowBytes(width, format) * std::uint64_t(height) + colours * sizeof(RGBQuad));
+}
+
 } // namespace
 
 void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint8_t* bits,
@@ -291,10 +297,12 @@ void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint
     const int height = static_cast<int>(h.height);
     if (h.compression == kRle8 || h.compression == kRle4) {
         CheckRleSize(h, size, kind);
+        const PixelFormat format =
+            h.compression == kRle8 ? PixelFormat::pf8bit : PixelFormat::pf4bit;
+        CheckBitmapBytes(width, height, format, palette.size());
         TBitmap result;
         result.Palette() = std::move(palette);
-        result.Allocate(width, height,
-                        h.compression == kRle8 ? PixelFormat::pf8bit : PixelFormat::pf4bit);
+        result.Allocate(width, height, format);
         DecodeRle(h, bits, size, kind, result);
         out = std::move(result);
         return;
@@ -307,6 +315,7 @@ void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint
                                " bytes but the file holds " + std::to_string(size));
     }
     const Layout layout = LayoutFor(h);
+    CheckBitmapBytes(width, height, layout.format, palette.size());
     TBitmap result;
     if (HasPalette(layout.format)) {
         result.Palette() = std::move(palette);

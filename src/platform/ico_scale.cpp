@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "platform/limits.h"
 
 namespace tonvik {
 
@@ -44,16 +47,39 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// The picture being scaled, the result, one source-wide row of sums and the tap tables.
+std::uint64_t MemoryNeeded(const TBitmap& src, int width, int height) {
+    const std::uint64_t taps = 2 * (std::uint64_t(src.Width()) + width + src.Height() + height);
+    return RowBytes(src.Width(), src.GetPixelFormat()) * std::uint64_t(src.Height()) +
+           RowBytes(width, PixelFormat::pf32bit) * std::uint64_t(height) +
+           4 * sizeof(float) * std::uint64_t(src.Width()) + taps * sizeof(Tap) +
+           (std::uint64_t(width) + height) * sizeof(std::vector<Tap>);
+}
+
+bool SameTaps(const std::vector<Tap>& a, const std::vector<Tap>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Tap& x, const Tap& y) {
+        return x.index == y.index && x.weight == y.weight;
+    });
+}
+
 } // namespace
 
 void ScaleBgra(const TBitmap& src, int width, int height, TBitmap& out) {
+    CheckPictureBytes(width, height, MemoryNeeded(src, width, height));
     const auto across = Taps(src.Width(), width);
     const auto down = Taps(src.Height(), height);
     TBitmap result;
     result.Allocate(width, height, PixelFormat::pf32bit);
-    // One source-wide row of alpha-weighted sums at a time keeps the memory small.
+    // One source-wide row of alpha-weighted sums at a time keeps the memory small. Rows
+    // that take the same source rows with the same weights (all of them, when one row is
+    // stretched) share the sums instead of passing over the source again.
     std::vector<float> sums(4 * static_cast<std::size_t>(src.Width()));
     for (int y = 0; y < height; ++y) {
+        if (y > 0 &&
+            SameTaps(down[static_cast<std::size_t>(y)], down[static_cast<std::size_t>(y - 1)])) {
+            std::memcpy(result.ScanLine(y), result.ScanLine(y - 1), 4 * std::size_t(width));
+            continue;
+        }
         std::fill(sums.begin(), sums.end(), 0.0f);
         for (const Tap& ty : down[static_cast<std::size_t>(y)]) {
             const std::uint8_t* in = src.ScanLine(ty.index);

@@ -50,6 +50,7 @@ jpeg_error_mgr* InitJpegErrors(JpegErrors& errors, bool reading) {
 
 void FailJpeg(j_common_ptr cinfo, const char* message) {
     JpegErrors& errors = ErrorsOf(cinfo);
+    errors.pub.msg_code = 0;
     std::strncpy(errors.message, message, sizeof errors.message - 1);
     errors.message[sizeof errors.message - 1] = '\0';
     std::longjmp(errors.jump, 1);

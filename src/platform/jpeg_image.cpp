@@ -1,6 +1,7 @@
 #include "platform/jpeg_image.h"
 
 #include "platform/file_io.h"
+#include "platform/mapped_file.h"
 #include "platform/jpeg_codec.h"
 
 namespace tonvik {
@@ -10,8 +11,8 @@ void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out
 }
 
 void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    Decode(bytes.data(), bytes.size(), out);
+    const MappedFile file(path);
+    Decode(file.data(), file.size(), out);
 }
 
 std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp) const {

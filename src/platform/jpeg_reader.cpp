@@ -5,6 +5,9 @@
 #include "platform/decode_errors.h"
 #include "platform/jpeg_codec.h"
 #include "platform/jpeg_errors.h"
+#include "platform/limits.h"
+
+#include <jerror.h>
 
 namespace tonvik {
 
@@ -23,16 +26,54 @@ constexpr int kMaxScans = 500;
 constexpr std::int64_t kMaxPixelsPerByte = 4096;
 constexpr std::int64_t kFreePixels = std::int64_t{1} << 20;
 
+// A scan costs a pass over the blocks of its components, and a progressive or arithmetic-
+// coded scan that carries next to no data still costs that pass. Real encoders pass over
+// each block 5 to 10 times in all; beyond kMaxPasses times the picture's blocks (and a
+// small allowance) the file is refused before the next scan is decoded, so a flood of
+// scans costs a fraction of a second instead of minutes.
+constexpr std::uint64_t kMaxPasses = 16;
+constexpr std::uint64_t kFreeBlocks = std::uint64_t{1} << 20;
+
+struct Progress {
+    jpeg_progress_mgr pub; // first, so the library's pointer converts back
+    int scan = 0;          // the last scan counted
+    std::uint64_t blocks = 0;
+    std::uint64_t maxBlocks = 0;
+};
+
 struct ReadState {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
-    jpeg_progress_mgr progress;
+    Progress progress;
 };
 
+std::uint64_t BlocksOf(const jpeg_component_info& c) {
+    return std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
+}
+
+// Called before each step of input; a new scan is counted when it first shows up.
 void OnProgress(j_common_ptr common) {
     const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* p = reinterpret_cast<Progress*>(cinfo->progress);
     if (cinfo->input_scan_number > kMaxScans) {
         FailJpeg(common, "more than 500 scans");
+    }
+    if (cinfo->input_scan_number == p->scan) {
+        return;
+    }
+    p->scan = cinfo->input_scan_number;
+    if (p->maxBlocks == 0) {
+        std::uint64_t all = 0;
+        for (int i = 0; i < cinfo->num_components; ++i) {
+            all += BlocksOf(cinfo->comp_info[i]);
+        }
+        p->maxBlocks = kMaxPasses * all + kFreeBlocks;
+    }
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+        p->blocks += BlocksOf(*cinfo->cur_comp_info[i]);
+    }
+    if (p->blocks > p->maxBlocks) {
+        FailJpeg(common, "its scans pass over the picture more than 16 times");
     }
 }
 
@@ -42,8 +83,8 @@ bool ReadHeader(ReadState& s, const std::uint8_t* data, std::size_t size) {
         return false;
     }
     jpeg_create_decompress(&s.cinfo);
-    s.progress.progress_monitor = OnProgress;
-    s.cinfo.progress = &s.progress;
+    s.progress.pub.progress_monitor = OnProgress;
+    s.cinfo.progress = &s.progress.pub;
     jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&s.cinfo, TRUE);
     return true;
@@ -104,6 +145,32 @@ void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, std::size_t size) {
     CheckDecodedSize(kKind, cinfo.image_width, cinfo.image_height);
 }
 
+// A file of more than one scan is gathered whole as coefficients (two bytes for each of
+// the 64 in a block) before the first row comes out; beside them the bitmap and a few
+// rows of the library's scratch.
+std::uint64_t MemoryNeeded(const jpeg_decompress_struct& cinfo, PixelFormat format) {
+    const bool oneScan = !cinfo.progressive_mode && cinfo.comps_in_scan == cinfo.num_components;
+    std::uint64_t bytes =
+        RowBytes(static_cast<int>(cinfo.image_width), format) * std::uint64_t{cinfo.image_height} +
+        std::uint64_t{64} * cinfo.image_width * cinfo.num_components;
+    for (int i = 0; !oneScan && i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        const std::uint64_t across = (c.width_in_blocks + c.h_samp_factor - 1) / c.h_samp_factor;
+        const std::uint64_t down = (c.height_in_blocks + c.v_samp_factor - 1) / c.v_samp_factor;
+        bytes += across * c.h_samp_factor * down * c.v_samp_factor * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+// Says what a failure of the library is: memory it could not get is not the file's fault.
+[[noreturn]] void Failed(const ReadState& s) {
+    const int code = s.errors.pub.msg_code;
+    if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) {
+        ThrowNotEnoughMemory(s.cinfo.image_width, s.cinfo.image_height);
+    }
+    ThrowDamaged(kKind, s.errors.message);
+}
+
 } // namespace
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
@@ -111,10 +178,15 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
     state->cinfo.err = InitJpegErrors(state->errors, true);
     DecompressGuard guard{&state->cinfo};
     if (!ReadHeader(*state, data, size)) {
-        ThrowDamaged(kKind, state->errors.message);
+        Failed(*state);
     }
     jpeg_decompress_struct& cinfo = state->cinfo;
     CheckPlausibleSize(cinfo, size);
+    const PixelFormat format =
+        cinfo.jpeg_color_space == JCS_GRAYSCALE ? PixelFormat::pf8bit : PixelFormat::pf24bit;
+    CheckPictureBytes(cinfo.image_width, cinfo.image_height, MemoryNeeded(cinfo, format));
+    // The library's own ceiling, should our count ever fall short of what it asks for.
+    cinfo.mem->max_memory_to_use = static_cast<long>(MaxPictureBytes());
 
     TBitmap result;
     std::vector<std::uint8_t> cmykRow;
@@ -133,7 +205,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
         }
     }
     if (!ReadRows(*state, result, cmyk ? cmykRow.data() : nullptr, cinfo.saw_Adobe_marker)) {
-        ThrowDamaged(kKind, state->errors.message);
+        Failed(*state);
     }
     const bool progressive = cinfo.progressive_mode;
     out = std::move(result);

@@ -4,8 +4,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/errors.h"
-
 #if defined(__unix__)
 #include <sys/mman.h>
 #define TONVIK_HAVE_MMAP 1
@@ -73,7 +71,7 @@ void PixelBuffer::Reserve(std::size_t bytes) {
         const std::size_t size = RoundUp(bytes, kMapThreshold);
         void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) {
-            throw EOutOfResources("Not enough memory for a picture of this size");
+            throw std::bad_alloc();
         }
 #ifdef MADV_HUGEPAGE
         madvise(p, size, MADV_HUGEPAGE);
@@ -87,7 +85,7 @@ void PixelBuffer::Reserve(std::size_t bytes) {
     const std::size_t size = RoundUp(bytes, kAlign);
     void* p = std::aligned_alloc(kAlign, size);
     if (p == nullptr) {
-        throw EOutOfResources("Not enough memory for a picture of this size");
+        throw std::bad_alloc();
     }
     data_ = static_cast<std::uint8_t*>(p);
     capacity_ = size;

@@ -1,6 +1,7 @@
 #include "platform/png_image.h"
 
 #include "platform/file_io.h"
+#include "platform/mapped_file.h"
 #include "platform/png_codec.h"
 
 namespace tonvik {
@@ -10,8 +11,8 @@ void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out)
 }
 
 void TPngImage::LoadFromFile(const std::string& path, TBitmap& out) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    Decode(bytes.data(), bytes.size(), out);
+    const MappedFile file(path);
+    Decode(file.data(), file.size(), out);
 }
 
 std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp) const {

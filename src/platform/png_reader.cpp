@@ -1,8 +1,10 @@
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/decode_errors.h"
 #include "platform/errors.h"
+#include "platform/limits.h"
 #include "platform/png_codec.h"
 #include "platform/png_support.h"
 
@@ -95,11 +97,40 @@ bool ApplyPlan(ReadState& s, const Plan& plan, std::size_t& rowBytes) {
     return true;
 }
 
-bool ReadImage(ReadState& s, png_bytepp rows) {
+// Two-bit indexes into the high and low nibbles of a 4-bit row.
+void WidenTwoBitRow(const std::uint8_t* in, std::uint8_t* out, int width) {
+    for (int x = 0; x < width; x += 2) {
+        const unsigned a = (in[x / 4] >> (6 - 2 * (x % 4))) & 3U;
+        const unsigned b = x + 1 < width ? (in[(x + 1) / 4] >> (6 - 2 * ((x + 1) % 4))) & 3U : 0;
+        out[x / 2] = static_cast<std::uint8_t>((a << 4) | b);
+    }
+}
+
+// An interlaced picture comes in seven passes over the whole of it, so every row must be
+// there from the start.
+bool ReadInterlaced(ReadState& s, png_bytepp rows) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
     png_read_image(s.png, rows);
+    return true;
+}
+
+// Any other picture comes row by row; each row of the bitmap is touched only when its data
+// has arrived, so a file that declares far more rows than it holds fails before the memory
+// of the rest is ever used. `packed` is one row for 2-bit palette rows, else null.
+bool ReadSequential(ReadState& s, TBitmap& bmp, png_bytep packed) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    for (int y = 0; y < bmp.Height(); ++y) {
+        std::uint8_t* row = bmp.ScanLine(y);
+        std::memset(row, 0, bmp.Stride()); // the padding after the pixels stays zero
+        png_read_row(s.png, packed != nullptr ? packed : row, nullptr);
+        if (packed != nullptr) {
+            WidenTwoBitRow(packed, row, bmp.Width());
+        }
+    }
     return true;
 }
 
@@ -193,12 +224,49 @@ std::vector<RGBQuad> PaletteOf(const ReadState& s, int colourType) {
     return palette;
 }
 
-// Two-bit indexes into the high and low nibbles of a 4-bit row.
-void WidenTwoBitRow(const std::uint8_t* in, std::uint8_t* out, int width) {
-    for (int x = 0; x < width; x += 2) {
-        const unsigned a = (in[x / 4] >> (6 - 2 * (x % 4))) & 3U;
-        const unsigned b = x + 1 < width ? (in[(x + 1) / 4] >> (6 - 2 * ((x + 1) % 4))) & 3U : 0;
-        out[x / 2] = static_cast<std::uint8_t>((a << 4) | b);
+// libpng's own allocations fail with a message about memory: that is no fault of the file.
+[[noreturn]] void Failed(const ReadState& s, png_uint_32 width, png_uint_32 height) {
+    if (std::strstr(s.message.text, "memory") != nullptr ||
+        std::strstr(s.message.text, "Memory") != nullptr) {
+        if (width == 0) {
+            throw EOutOfResources("Not enough memory to read the picture");
+        }
+        ThrowNotEnoughMemory(width, height);
+    }
+    ThrowDamaged(kKind, s.message.text);
+}
+
+// The bitmap, libpng's two rows at the widest (16-bit RGBA), and for an interlaced picture
+// its row pointers and, for 2-bit rows, a packed copy of the whole picture.
+std::uint64_t MemoryNeeded(const Plan& plan, png_uint_32 width, png_uint_32 height,
+                           std::size_t rowBytes, bool interlaced) {
+    std::uint64_t bytes = RowBytes(static_cast<int>(width), plan.format) * std::uint64_t{height} +
+                          2 * 8 * (std::uint64_t{width} + 1);
+    if (interlaced) {
+        bytes += sizeof(png_bytep) * std::uint64_t{height};
+        if (plan.twoBits) {
+            bytes += rowBytes * std::uint64_t{height};
+        }
+    } else if (plan.twoBits) {
+        bytes += rowBytes;
+    }
+    return bytes;
+}
+
+void ReadWhole(ReadState& s, const Plan& plan, std::size_t rowBytes, TBitmap& result) {
+    const std::size_t height = static_cast<std::size_t>(result.Height());
+    std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes * height : 0);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* row = result.ScanLine(static_cast<int>(y));
+        std::memset(row, 0, result.Stride()); // the padding after the pixels stays zero
+        rows[y] = plan.twoBits ? packed.data() + y * rowBytes : row;
+    }
+    if (!ReadInterlaced(s, rows.data())) {
+        Failed(s, result.Width(), result.Height());
+    }
+    for (std::size_t y = 0; plan.twoBits && y < height; ++y) {
+        WidenTwoBitRow(rows[y], result.ScanLine(static_cast<int>(y)), result.Width());
     }
 }
 
@@ -238,7 +306,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
         throw EOutOfResources("Not enough memory to read the picture");
     }
     if (!ReadInfo(s)) {
-        ThrowDamaged(kKind, s.message.text);
+        Failed(s, 0, 0);
     }
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
@@ -249,29 +317,30 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
                                                 : NaturalPlan(colourType, depth, hasTrns, width);
     std::size_t rowBytes = 0;
     if (!ApplyPlan(s, plan, rowBytes)) {
-        ThrowDamaged(kKind, s.message.text);
+        Failed(s, width, height);
     }
     if (rowBytes != plan.rowBytes) {
         ThrowUnsupported(kKind, "a row layout this reader does not expect");
     }
 
+    const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
+    CheckPictureBytes(width, height, MemoryNeeded(plan, width, height, rowBytes, interlaced));
     TBitmap result;
     if (HasPalette(plan.format)) {
         result.Palette() = PaletteOf(s, colourType);
     }
     result.Allocate(static_cast<int>(width), static_cast<int>(height), plan.format);
-    std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes * height : 0);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        std::uint8_t* row = result.ScanLine(static_cast<int>(y));
-        std::memset(row, 0, result.Stride()); // the padding after the pixels stays zero
-        rows[y] = plan.twoBits ? packed.data() + y * rowBytes : row;
-    }
-    if (!ReadImage(s, rows.data())) {
-        ThrowDamaged(kKind, s.message.text);
-    }
-    for (png_uint_32 y = 0; plan.twoBits && y < height; ++y) {
-        WidenTwoBitRow(rows[y], result.ScanLine(static_cast<int>(y)), static_cast<int>(width));
+    try {
+        if (!interlaced) {
+            std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes : 0);
+            if (!ReadSequential(s, result, plan.twoBits ? packed.data() : nullptr)) {
+                Failed(s, width, height);
+            }
+        } else {
+            ReadWhole(s, plan, rowBytes, result);
+        }
+    } catch (const std::bad_alloc&) {
+        ThrowNotEnoughMemory(width, height);
     }
     if (paletteAlpha != nullptr) {
         *paletteAlpha = HasPalette(plan.format)
@@ -279,7 +348,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
                             : std::vector<std::uint8_t>();
     }
     out = std::move(result);
-    return interlace == PNG_INTERLACE_ADAM7;
+    return interlaced;
 }
 
 } // namespace tonvik

@@ -195,7 +195,7 @@ def files():
     f["bmp_absurd_size.bmp"] = bmp_file(100000, 100000, 24, pixels=bytes(46))
     f["bmp_large_size_short_file.bmp"] = bmp_file(10000, 10000, 24, pixels=bytes(46))
     f["bmp_absurd_size_rle.bmp"] = bmp_file(100000, 100000, 8, 1, rle8([0, 1]), grey8)
-    f["bmp_rle8_huge_from_few_bytes.bmp"] = bmp_file(16384, 16384, 8, 1, rle8([0, 1]), grey8)
+    f["bmp_rle8_huge_from_few_bytes.bmp"] = bmp_file(8192, 8192, 8, 1, rle8([0, 1]), grey8)
     f["bmp_rle8_run_past_row.bmp"] = bmp_file(4, 2, 8, 1, rle8([5, 1, 0, 1]), grey8)
     f["bmp_rle8_literal_past_row.bmp"] = bmp_file(
         4, 2, 8, 1, rle8([2, 1, 0, 3, 1, 2, 3, 0, 0, 1]), grey8)

@@ -1,6 +1,6 @@
 // Every file of tests/platform/malformed/ (written by make_malformed.py) must fail with
-// one EInvalidGraphic that names what is wrong, and leave the picture it was decoded into
-// as it was.
+// one error that names what is wrong (EInvalidGraphic, or EPictureTooLarge for a size
+// beyond the limits), and leave the picture it was decoded into as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/ico_codec.h"
 #include "platform/jpeg_image.h"
+#include "platform/limits.h"
 #include "platform/png_image.h"
 
 using namespace tonvik;
@@ -23,7 +24,7 @@ const std::map<std::string, std::string> kExpected = {
     {"bmp_7_bits.bmp", "uses 7 bits per pixel"},
     {"bmp_absurd_size.bmp", "too large"},
     {"bmp_absurd_size_rle.bmp", "too large"},
-    {"bmp_rle8_huge_from_few_bytes.bmp", "cannot hold a 16384 x 16384 picture"},
+    {"bmp_rle8_huge_from_few_bytes.bmp", "cannot hold a 8192 x 8192 picture"},
     {"bmp_cut_bit_fields.bmp", "bit fields run past the end"},
     {"bmp_cut_file_header.bmp", "ends inside its file header"},
     {"bmp_cut_info_header.bmp", "ends inside its bitmap header"},
@@ -126,6 +127,9 @@ TEST_P(Malformed, FailsWithOneClearMessage) {
     try {
         Decode(name, bytes, bmp);
         FAIL() << name << " was read";
+    } catch (const EPictureTooLarge& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(expected->second), std::string::npos) << message;
     } catch (const EInvalidGraphic& e) {
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("Cannot read the picture: ", 0), 0u) << message;

@@ -1,0 +1,110 @@
+#include "platform/mapped_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "platform/limits.h"
+
+namespace tonvik {
+
+namespace {
+
+[[noreturn]] void CannotRead(const std::string& path, int err) {
+    throw EFileError("Cannot read file \"" + path + "\": " + std::strerror(err));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+MappedFile::MappedFile(const std::string& path) {
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw EFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        CannotRead(path, errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw EFileError("Cannot read file \"" + path + "\": it is a folder");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ReadStream(fd.get(), path);
+        return;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > MaxFileBytes()) {
+        throw EFileTooLarge(path, size);
+    }
+    if (size == 0) {
+        return;
+    }
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    if (p == MAP_FAILED) {
+        ReadStream(fd.get(), path);
+        return;
+    }
+    mapping_ = p;
+    data_ = static_cast<const std::uint8_t*>(p);
+    size_ = static_cast<std::size_t>(size);
+}
+
+MappedFile::~MappedFile() {
+    if (mapping_ != nullptr) {
+        ::munmap(mapping_, size_);
+    }
+}
+
+// Reads in growing steps, so the memory follows what actually arrives, and stops one byte
+// past the limit.
+void MappedFile::ReadStream(int fd, const std::string& path) {
+    const std::uint64_t limit = MaxFileBytes();
+    std::size_t used = 0;
+    for (;;) {
+        if (copy_.size() - used < (std::size_t{1} << 16)) {
+            copy_.resize(std::max<std::size_t>(copy_.size() * 2, std::size_t{1} << 20));
+        }
+        const ssize_t n = ::read(fd, copy_.data() + used, copy_.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            CannotRead(path, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+        if (used > limit) {
+            throw EFileTooLarge(path, used);
+        }
+    }
+    copy_.resize(used);
+    copy_.shrink_to_fit();
+    data_ = copy_.data();
+    size_ = used;
+}
+
+} // namespace tonvik
