@@ -40,11 +40,11 @@ std::string LoadMessage(const tt::TempDir& dir, const std::string& name) {
     Document doc;
     tt::WriteBmpFile(dir.File("before.bmp"), tt::RandomPicture(7, 5, 3));
     doc.SetFileName(dir.File("before.bmp"));
-    doc.LoadPicture({});
+    doc.LoadPicture("0");
     doc.SetFileName(dir.File(name));
     std::string message;
     try {
-        doc.LoadPicture({});
+        doc.LoadPicture("0");
     } catch (const Exception& e) {
         message = e.what();
     }
