@@ -37,11 +37,7 @@ void CheckResize(int newWidth, int newHeight) {
         throw Exception("The new size must be at least 1 x 1 pixels (got " +
                         std::to_string(newWidth) + " x " + std::to_string(newHeight) + ")");
     }
-    // The result and the picture at 32 bits are held together while the result is made.
-    const std::uint64_t bytes =
-        RowBytes(newWidth, PixelFormat::pf32bit) * std::uint64_t(newHeight) +
-        RowBytes(work.Width(), PixelFormat::pf32bit) * std::uint64_t(work.Height());
-    CheckPictureBytes(newWidth, newHeight, bytes);
+    CheckPictureSize(newWidth, newHeight);
 }
 
 void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
