@@ -9,6 +9,7 @@
 #include "platform/ico_codec.h"
 #include "platform/limits.h"
 #include "platform/mapped_file.h"
+#include "platform/orientation.h"
 #include "platform/strings.h"
 
 namespace tonvik::document {
@@ -33,6 +34,7 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
 // never leaves a half-read picture behind.
 void Document::Decode(Reader reader, const std::string& iconSizeText) {
     scratchWarmer_.Wait();
+    ImageMetadata loaded;
     switch (reader) {
     case Reader::Icon: {
         const int n = StrToInt(iconSizeText);
@@ -51,17 +53,21 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
         break;
     }
     case Reader::Png:
-        png_.LoadFromFile(fileName_, scratch_);
+        png_.LoadFromFile(fileName_, scratch_, &loaded);
         break;
     case Reader::Jpeg:
-        jpeg_.LoadFromFile(fileName_, scratch_);
+        jpeg_.LoadFromFile(fileName_, scratch_, &loaded);
         break;
     }
+    const MetadataReport report = CheckMetadata(loaded);
+    ApplyOrientation(scratch_, report.orientation);
     std::swap(work_, scratch_);
     ++revision_;
     storedTransparency_ =
         reader == Reader::Png &&
         (work_.GetPixelFormat() == PixelFormat::pf32bit || !png_.PaletteAlpha.empty());
+    metadata_ = std::move(loaded);
+    metadataWarning_ = report.warning;
     if (warmScratch_) {
         WarmScratch();
     }
@@ -137,12 +143,17 @@ void Document::Save(SaveFormat format, const std::string& chosenName) const {
 
 void Document::SaveTo(SaveFormat format, const std::string& path) const {
     RequirePicture();
+    // BMP has no place for metadata.
+    const bool withMetadata = keepMetadata_ && !metadata_.Empty() && format != SaveFormat::Bmp;
+    const ImageMetadata saved =
+        withMetadata ? MetadataForSave(metadata_, work_.Width(), work_.Height()) : ImageMetadata{};
+    const ImageMetadata* metadata = withMetadata ? &saved : nullptr;
     switch (format) {
     case SaveFormat::Jpeg:
-        jpeg_.SaveToFile(work_, path);
+        jpeg_.SaveToFile(work_, path, metadata);
         break;
     case SaveFormat::Png:
-        png_.SaveToFile(work_, path);
+        png_.SaveToFile(work_, path, metadata);
         break;
     case SaveFormat::Bmp:
         WriteFileAtomically(path, EncodeBmp(work_));

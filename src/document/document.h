@@ -10,6 +10,7 @@
 #include "effects/geometry.h"
 #include "platform/bitmap.h"
 #include "platform/jpeg_image.h"
+#include "platform/metadata.h"
 #include "platform/page_warmer.h"
 #include "platform/png_image.h"
 
@@ -45,10 +46,18 @@ public:
     // pf32bit picture or, for a palette picture, as PaletteAlpha() per entry.
     bool HasStoredTransparency() const { return storedTransparency_; }
     const std::vector<std::uint8_t>& PaletteAlpha() const { return png_.PaletteAlpha; }
+    // What the loaded file carried besides its pixels (EXIF, XMP, IPTC, ICC profile, PNG
+    // chunks); empty for BMP and icons. Saving writes it where the format has a place.
+    const ImageMetadata& Metadata() const { return metadata_; }
+    // Why part of the last loaded file's metadata was left out; empty when nothing was.
+    const std::string& MetadataWarning() const { return metadataWarning_; }
+    // Off: files are saved without any metadata.
+    void SetKeepMetadata(bool keep) { keepMetadata_ = keep; }
 
     // Loads FileName by its lower-cased extension. `iconSizeText` (the text of Edit2) is
     // converted only for an icon, before the file is touched. A file that cannot be decoded raises
-    // its error and leaves the picture, the log and the remembered flags as they were.
+    // its error and leaves the picture, the log and the remembered flags as they were. A JPEG
+    // or PNG picture is turned upright by its EXIF orientation (not an operation: no line).
     LoadResult LoadPicture(const std::string& iconSizeText = "0");
 
     // Converts the texts the operation reads, runs it and appends its line. All or
@@ -83,6 +92,9 @@ private:
     ChangeLog log_;
     int iconSize_ = 0;
     std::uint64_t revision_ = 0;
+    ImageMetadata metadata_;
+    std::string metadataWarning_;
+    bool keepMetadata_ = true;
     bool warmScratch_ = false;
     // Declared last, so it is destroyed (and waited for) before the bitmaps.
     PageWarmer scratchWarmer_;

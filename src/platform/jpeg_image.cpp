@@ -1,26 +1,29 @@
 #include "platform/jpeg_image.h"
 
 #include "platform/file_io.h"
-#include "platform/mapped_file.h"
 #include "platform/jpeg_codec.h"
+#include "platform/mapped_file.h"
 
 namespace tonvik {
 
-void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out) {
-    ProgressiveEncoding = DecodeJpeg(data, size, out);
+void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
+                        ImageMetadata* metadata) {
+    ProgressiveEncoding = DecodeJpeg(data, size, out, metadata);
 }
 
-void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out) {
+void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
     const MappedFile file(path);
-    Decode(file.data(), file.size(), out);
+    Decode(file.data(), file.size(), out, metadata);
 }
 
-std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp) const {
-    return EncodeJpeg(bmp, ProgressiveEncoding);
+std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp,
+                                             const ImageMetadata* metadata) const {
+    return EncodeJpeg(bmp, ProgressiveEncoding, metadata);
 }
 
-void TJpegImage::SaveToFile(const TBitmap& bmp, const std::string& path) const {
-    WriteFileAtomically(path, Encode(bmp));
+void TJpegImage::SaveToFile(const TBitmap& bmp, const std::string& path,
+                            const ImageMetadata* metadata) const {
+    WriteFileAtomically(path, Encode(bmp, metadata));
 }
 
 } // namespace tonvik

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/metadata.h"
 
 namespace tonvik {
 
@@ -16,12 +17,17 @@ public:
     // Decodes into `out`: pf24bit for colour (CMYK and Adobe files converted), pf8bit
     // with a grey palette for grey files. EInvalidGraphic on failure; `out` and the
     // progressive flag are untouched then.
-    void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out);
-    void LoadFromFile(const std::string& path, TBitmap& out);
+    // With `metadata`, also what the file carried besides the picture.
+    void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
+                ImageMetadata* metadata = nullptr);
+    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr);
 
     // Quality 90, colour (never grey), from R, G, B; the fourth byte is not written.
-    std::vector<std::uint8_t> Encode(const TBitmap& bmp) const;
-    void SaveToFile(const TBitmap& bmp, const std::string& path) const;
+    // With `metadata` (as MetadataForSave prepares it) written into the file.
+    std::vector<std::uint8_t> Encode(const TBitmap& bmp,
+                                     const ImageMetadata* metadata = nullptr) const;
+    void SaveToFile(const TBitmap& bmp, const std::string& path,
+                    const ImageMetadata* metadata = nullptr) const;
 
     bool ProgressiveEncoding = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/jpeg_errors.h"
 #include "platform/limits.h"
 
+#include "platform/jpeg_metadata.h"
 #include <jerror.h>
 
 namespace tonvik {
@@ -45,6 +46,7 @@ struct ReadState {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
     Progress progress;
+    JpegSegments* segments = nullptr; // metadata wanted when set
 };
 
 std::uint64_t BlocksOf(const jpeg_component_info& c) {
@@ -83,6 +85,9 @@ bool ReadHeader(ReadState& s, const std::uint8_t* data, std::size_t size) {
         return false;
     }
     jpeg_create_decompress(&s.cinfo);
+    if (s.segments != nullptr) {
+        KeepJpegMetadataSegments(&s.cinfo, s.segments);
+    }
     s.progress.pub.progress_monitor = OnProgress;
     s.cinfo.progress = &s.progress.pub;
     jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
@@ -173,8 +178,10 @@ std::uint64_t MemoryNeeded(const jpeg_decompress_struct& cinfo, PixelFormat form
 
 } // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageMetadata* metadata) {
     auto state = std::make_unique<ReadState>();
+    JpegSegments segments;
+    state->segments = metadata != nullptr ? &segments : nullptr;
     state->cinfo.err = InitJpegErrors(state->errors, true);
     DecompressGuard guard{&state->cinfo};
     if (!ReadHeader(*state, data, size)) {
@@ -208,6 +215,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
         Failed(*state);
     }
     const bool progressive = cinfo.progressive_mode;
+    if (metadata != nullptr) {
+        *metadata = JpegMetadataFrom(segments);
+    }
     out = std::move(result);
     return progressive;
 }

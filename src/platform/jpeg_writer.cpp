@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
 #include "platform/jpeg_errors.h"
+#include "platform/jpeg_metadata.h"
 #include "platform/row_rgb.h"
 
 namespace tonvik {
@@ -28,7 +29,8 @@ bool Direct(const TBitmap& bmp) {
 }
 
 // Sets a jump point, so it owns no C++ objects (see jpeg_errors.h).
-bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t* rgbRow) {
+bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t* rgbRow,
+              const ImageMetadata* metadata) {
     if (setjmp(s.errors.jump)) {
         return false;
     }
@@ -47,6 +49,9 @@ bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t*
         jpeg_simple_progression(cinfo);
     }
     jpeg_start_compress(cinfo, TRUE);
+    if (metadata != nullptr) {
+        WriteJpegMarkers(cinfo, *metadata);
+    }
     while (cinfo->next_scanline < cinfo->image_height) {
         const int y = static_cast<int>(cinfo->next_scanline);
         JSAMPROW row = rgbRow;
@@ -71,7 +76,8 @@ struct CompressGuard {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bmp, bool progressive) {
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bmp, bool progressive,
+                                     const ImageMetadata* metadata) {
     if (bmp.Empty()) {
         throw EInvalidGraphic("There is no picture to save");
     }
@@ -79,7 +85,7 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bmp, bool progressive) {
     state->cinfo.err = InitJpegErrors(state->errors, false);
     CompressGuard guard{state.get()};
     std::vector<std::uint8_t> rgbRow(Direct(bmp) ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
-    if (!Compress(*state, bmp, progressive, rgbRow.data())) {
+    if (!Compress(*state, bmp, progressive, rgbRow.data(), metadata)) {
         throw EInvalidGraphic(std::string("Cannot write the JPEG file: ") + state->errors.message);
     }
     return std::vector<std::uint8_t>(state->buffer, state->buffer + state->size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/metadata.h"
 
 namespace tonvik {
 
@@ -16,11 +17,14 @@ enum class PngTarget {
 // Decodes a PNG file into `out`; returns whether it was interlaced. `paletteAlpha`, when
 // given, receives the opacity of each palette entry of a palette bitmap whose file marks
 // some transparent (255 where it gives none), and is emptied otherwise. EInvalidGraphic
-// on failure, `out` and `paletteAlpha` untouched then.
+// on failure, `out` and `paletteAlpha` untouched then. With `metadata`, also what the
+// file carried.
 bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out,
-               std::vector<std::uint8_t>* paletteAlpha = nullptr);
+               std::vector<std::uint8_t>* paletteAlpha = nullptr,
+               ImageMetadata* metadata = nullptr);
 
 // See TPngImage::Encode.
-std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced);
+std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
+                                    const ImageMetadata* metadata = nullptr);
 
 } // namespace tonvik

@@ -6,21 +6,24 @@
 
 namespace tonvik {
 
-void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out) {
-    Interlaced = DecodePng(data, size, PngTarget::Natural, out, &PaletteAlpha);
+void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
+                       ImageMetadata* metadata) {
+    Interlaced = DecodePng(data, size, PngTarget::Natural, out, &PaletteAlpha, metadata);
 }
 
-void TPngImage::LoadFromFile(const std::string& path, TBitmap& out) {
+void TPngImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
     const MappedFile file(path);
-    Decode(file.data(), file.size(), out);
+    Decode(file.data(), file.size(), out, metadata);
 }
 
-std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp) const {
-    return EncodePng(bmp, Interlaced);
+std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp,
+                                            const ImageMetadata* metadata) const {
+    return EncodePng(bmp, Interlaced, metadata);
 }
 
-void TPngImage::SaveToFile(const TBitmap& bmp, const std::string& path) const {
-    WriteFileAtomically(path, Encode(bmp));
+void TPngImage::SaveToFile(const TBitmap& bmp, const std::string& path,
+                           const ImageMetadata* metadata) const {
+    WriteFileAtomically(path, Encode(bmp, metadata));
 }
 
 } // namespace tonvik

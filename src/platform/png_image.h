@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/metadata.h"
 
 namespace tonvik {
 
@@ -17,14 +18,19 @@ public:
     // their palette (2 bits widened to 4), grey as pf8bit with a grey palette, grey+alpha
     // and RGBA as pf32bit (alpha in the fourth byte), RGB as pf24bit; 16-bit samples are
     // reduced to 8. EInvalidGraphic on failure; `out` and the flag are untouched then.
-    void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out);
-    void LoadFromFile(const std::string& path, TBitmap& out);
+    // With `metadata`, also what the file carried besides the picture.
+    void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
+                ImageMetadata* metadata = nullptr);
+    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr);
 
     // Colour type 2 from 16 bits per pixel and more, type 3 with the bitmap's palette
     // below; a tRNS chunk naming black (for a palette, the first black entry); deflate
     // level 7 with the Sub filter on every row.
-    std::vector<std::uint8_t> Encode(const TBitmap& bmp) const;
-    void SaveToFile(const TBitmap& bmp, const std::string& path) const;
+    // With `metadata` (as MetadataForSave prepares it) written into the file.
+    std::vector<std::uint8_t> Encode(const TBitmap& bmp,
+                                     const ImageMetadata* metadata = nullptr) const;
+    void SaveToFile(const TBitmap& bmp, const std::string& path,
+                    const ImageMetadata* metadata = nullptr) const;
 
     bool Interlaced = false;
     // For a palette picture read last whose file marks some entries transparent: the

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/limits.h"
 #include "platform/png_codec.h"
+#include "platform/png_metadata.h"
 #include "platform/png_support.h"
 
 namespace tonvik {
@@ -28,6 +29,7 @@ struct ReadState {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t pos = 0;
+    bool keepMetadata = false;
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, std::size_t n) {
@@ -64,7 +66,9 @@ bool ReadInfo(ReadState& s) {
     png_set_user_limits(s.png, kMaxEdge, kMaxEdge);
     png_set_chunk_cache_max(s.png, kMaxCachedChunks);
     png_set_chunk_malloc_max(s.png, kMaxChunkBytes);
-    SkipAncillaryChunks(s.png);
+    if (!s.keepMetadata) {
+        SkipAncillaryChunks(s.png);
+    }
     png_set_read_fn(s.png, &s, ReadFromMemory);
     png_read_info(s.png, s.info);
     return true;
@@ -131,6 +135,16 @@ bool ReadSequential(ReadState& s, TBitmap& bmp, png_bytep packed) {
             WidenTwoBitRow(packed, row, bmp.Width());
         }
     }
+    return true;
+}
+
+// The chunks after the picture data. A file that ends badly there still gave its picture,
+// so a failure only loses those chunks.
+bool ReadEnd(ReadState& s) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_read_end(s.png, s.info);
     return true;
 }
 
@@ -293,13 +307,14 @@ struct ReadGuard {
 } // namespace
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out,
-               std::vector<std::uint8_t>* paletteAlpha) {
+               std::vector<std::uint8_t>* paletteAlpha, ImageMetadata* metadata) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         ThrowDamaged(kKind, "it does not start with the PNG signature");
     }
     ReadState s;
     s.data = data;
     s.size = size;
+    s.keepMetadata = metadata != nullptr;
     ReadGuard guard{&s};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);
     if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
@@ -346,6 +361,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
         *paletteAlpha = HasPalette(plan.format)
                             ? PaletteAlphaOf(s, colourType, result.Palette().size())
                             : std::vector<std::uint8_t>();
+    }
+    if (metadata != nullptr) {
+        ReadEnd(s);
+        *metadata = ReadPngMetadata(s.png, s.info);
     }
     out = std::move(result);
     return interlaced;

@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/png_codec.h"
+#include "platform/png_metadata.h"
 #include "platform/png_support.h"
 #include "platform/row_rgb.h"
 
@@ -17,6 +18,8 @@ struct WriteState {
     png_infop info = nullptr;
     PngMessage message;
     std::vector<std::uint8_t>* out = nullptr;
+    const ImageMetadata* metadata = nullptr;
+    std::vector<png_text>* texts = nullptr;
 };
 
 // The palette written for a palette bitmap: its colour table, lengthened with black where
@@ -103,6 +106,9 @@ bool Write(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette*
         png_color_16 black{};
         png_set_tRNS(png, s.info, nullptr, 0, &black);
     }
+    if (s.metadata != nullptr) {
+        WritePngMetadata(png, s.info, *s.metadata, *s.texts);
+    }
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, s.info);
@@ -128,7 +134,8 @@ struct WriteGuard {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
+                                    const ImageMetadata* metadata) {
     if (bmp.Empty()) {
         throw EInvalidGraphic("There is no picture to save");
     }
@@ -136,8 +143,12 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced) {
     const PngPalette palette = indexed ? MakePalette(bmp) : PngPalette{};
     std::vector<std::uint8_t> rgbRow(indexed ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
     std::vector<std::uint8_t> out;
+    std::vector<png_text> texts =
+        metadata != nullptr ? PngTextChunks(*metadata) : std::vector<png_text>{};
     WriteState s;
     s.out = &out;
+    s.metadata = metadata;
+    s.texts = &texts;
     WriteGuard guard{&s};
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);
     if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
