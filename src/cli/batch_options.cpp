@@ -47,6 +47,8 @@ std::string MakeUsage() {
         syntax.resize(std::max<std::size_t>(syntax.size() + 2, 20), ' ');
         usage += "  " + syntax + Description(info) + "\n";
     }
+    usage += "--strip-metadata: write no EXIF, XMP, IPTC, ICC profile or PNG text into the "
+             "output\n";
     return usage;
 }
 
@@ -118,6 +120,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.log = true;
         } else if (a == "--time") {
             o.time = true;
+        } else if (a == "--strip-metadata") {
+            o.stripMetadata = true;
         } else if (a == "--icon-size") {
             o.iconSize = value();
             StrToInt(o.iconSize);

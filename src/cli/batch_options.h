@@ -11,6 +11,7 @@ namespace tonvik::cli {
 struct BatchOptions {
     bool log = false;
     bool time = false;
+    bool stripMetadata = false; // --strip-metadata: outputs carry none of the input's
     std::string iconSize = "0"; // read like the window's Edit2
     std::vector<document::RecipeStep> steps;
 

@@ -26,7 +26,7 @@ std::vector<document::RecipeStep> ReadRecipe(const std::string& path) {
     return document::ParseRecipe(std::string(bytes.begin(), bytes.end()));
 }
 
-void Load(Document& doc, const std::string& input, const std::string& iconSize) {
+void Load(Document& doc, const std::string& input, const std::string& iconSize, std::ostream& err) {
     doc.SetFileName(input);
     switch (doc.LoadPicture(iconSize)) {
     case Document::LoadResult::Missing:
@@ -36,6 +36,9 @@ void Load(Document& doc, const std::string& input, const std::string& iconSize) 
                               document::ReadExtensions("", ", ", ", ") + "): \"" + input + "\"");
     case Document::LoadResult::Loaded:
         break;
+    }
+    if (!doc.MetadataWarning().empty()) {
+        err << "tonvik-batch: warning: " << input << ": " << doc.MetadataWarning() << "\n";
     }
 }
 
@@ -55,7 +58,8 @@ void ProcessOne(const BatchOptions& o, const std::string& input, const std::stri
                 std::ostream& out, std::ostream& err) {
     const document::SaveFormat format = FormatForOutput(output);
     Document doc;
-    Load(doc, input, o.iconSize);
+    doc.SetKeepMetadata(!o.stripMetadata);
+    Load(doc, input, o.iconSize, err);
     ApplySteps(doc, o, err);
     doc.SaveTo(format, output);
     if (o.log) {
