@@ -50,7 +50,7 @@ void TForm5::ShowWorkBitmap() {
     if (document_.HasStoredTransparency()) {
         Image1->AssignTransparent(document_.Work(), document_.PaletteAlpha());
     } else {
-        Image1->Assign(document_.Work());
+        Image1->Assign(document_.Work(), document_.Metadata().icc);
     }
     shownRevision_ = document_.Revision();
 }

@@ -5,6 +5,7 @@
 
 #include "effects/area_scale.h"
 #include "ui/bitmap_image.h"
+#include "ui/display_colour.h"
 
 namespace tonvik::ui {
 
@@ -37,8 +38,9 @@ QRect FitRect(QSize picture, QSize view, bool proportional) {
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
-void TPictureView::Assign(const TBitmap& bitmap) {
+void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc) {
     picture_.Assign(bitmap); // keeps its memory from one picture to the next
+    icc_ = icc;
     transparent_ = QImage();
     Invalidate();
 }
@@ -46,12 +48,15 @@ void TPictureView::Assign(const TBitmap& bitmap) {
 void TPictureView::AssignTransparent(const TBitmap& bitmap,
                                      const std::vector<std::uint8_t>& paletteAlpha) {
     picture_.Assign(bitmap);
+    icc_.clear();
     transparent_ = ToQImageWithAlpha(bitmap, paletteAlpha);
     Invalidate();
 }
 
 QImage TPictureView::Picture() const {
-    return ToQImage(picture_);
+    QImage image = ToQImage(picture_);
+    ConvertToDisplayColours(image, icc_);
+    return image;
 }
 
 void TPictureView::SetProportional(bool proportional) {
@@ -93,6 +98,7 @@ void TPictureView::paintEvent(QPaintEvent*) {
         }
         effects::AreaScale(picture_, scaled_.bits(), scaled_.bytesPerLine(), dest.width(),
                            dest.height());
+        ConvertToDisplayColours(scaled_, icc_);
         scaledValid_ = true;
         ++scaleCount_;
     }

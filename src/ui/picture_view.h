@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
 #include <cstdint>
 #include <vector>
+
+#include <QImage>
+#include <QWidget>
 
 #include "platform/bitmap.h"
 
@@ -19,8 +20,9 @@ public:
     explicit TPictureView(QWidget* parent = nullptr);
 
     // Takes a copy of the bitmap (a plain copy of its rows: 24- and 32-bit pictures are
-    // scaled for the view as they are).
-    void Assign(const TBitmap& bitmap);
+    // scaled for the view as they are). Shown in sRGB when `icc` (the loaded file's
+    // profile) says the colours are in another colour space.
+    void Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc = {});
     // The same for a picture that carries its file's transparency (see ToQImageWithAlpha):
     // where it is transparent, the window's colour shows through.
     void AssignTransparent(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
@@ -42,7 +44,8 @@ private:
     void Invalidate();
 
     TBitmap picture_;
-    QImage transparent_; // with the opacity of each pixel; null for an opaque picture
+    QImage transparent_;            // with the opacity of each pixel; null for an opaque picture
+    std::vector<std::uint8_t> icc_; // the colour profile of picture_'s values
     QImage scaled_;
     bool scaledValid_ = false;
     bool proportional_ = false;

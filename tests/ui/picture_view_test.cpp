@@ -1,3 +1,4 @@
+#include <QColorSpace>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,28 @@ TEST(PictureViewTest, PaintingScalesOnlyWhenThePictureOrTheModeChanges) {
     view.Assign(bmp);
     view.grab();
     EXPECT_EQ(view.ScaleCount(), 3);
+}
+
+// A Display P3 photo: its red is redder than sRGB can say with the same numbers, so the
+// view shows it converted; the stored values stay as they were.
+TEST(PictureViewTest, WideGamutProfileIsShownInItsIntendedColours) {
+    TBitmap bmp;
+    bmp.Allocate(1, 1, PixelFormat::pf32bit);
+    bmp.SetPixel(0, 0, RGBColor(200, 60, 60));
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
+    ui::TPictureView view;
+    for (const QByteArray& profile : {QByteArray(), srgb, p3}) {
+        view.Assign(bmp, std::vector<std::uint8_t>(profile.begin(), profile.end()));
+        const QRgb shown = view.Picture().pixel(0, 0);
+        if (profile == p3) {
+            EXPECT_GT(qRed(shown), 205);
+            EXPECT_LT(qGreen(shown), 55);
+        } else {
+            EXPECT_EQ(shown, qRgb(200, 60, 60));
+        }
+    }
+    EXPECT_EQ(bmp.GetPixel(0, 0), RGBColor(200, 60, 60));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#include "ui/display_colour.h"
+
+#include <QColorSpace>
+
+#include "platform/metadata.h"
+
+namespace tonvik::ui {
+
+void ConvertToDisplayColours(QImage& image, const std::vector<std::uint8_t>& icc) {
+    if (image.isNull() || !IsRgbProfile(icc)) {
+        return;
+    }
+    const QColorSpace space = QColorSpace::fromIccProfile(
+        QByteArray(reinterpret_cast<const char*>(icc.data()), static_cast<qsizetype>(icc.size())));
+    const QColorSpace srgb(QColorSpace::SRgb);
+    if (!space.isValid() || space == srgb) {
+        return;
+    }
+    image.setColorSpace(space);
+    image.convertToColorSpace(srgb);
+}
+
+} // namespace tonvik::ui
