@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/bmp_codec.h"
 #include "platform/jpeg_codec.h"
+#include "platform/metadata.h"
 #include "platform/png_codec.h"
 #include "support/hostile_fixtures.h"
 
@@ -142,6 +143,60 @@ void WriteHostile(const fs::path& out) {
     Write(out / "open" / "png_padded", Prefixed(2, padded));
 }
 
+// A little-endian TIFF block with one IFD: orientation 6 and a one-entry GPS IFD.
+Bytes ExifBlock() {
+    Bytes b = {'I', 'I', 42, 0};
+    Put32(b, 8);
+    Put16(b, 2);
+    for (unsigned v : {0x0112U, 3U}) { // Orientation, SHORT
+        Put16(b, v);
+    }
+    Put32(b, 1);
+    Put32(b, 6);
+    for (unsigned v : {0x8825U, 4U}) { // GPS IFD pointer, LONG
+        Put16(b, v);
+    }
+    Put32(b, 1);
+    Put32(b, 38);
+    Put32(b, 0);
+    Put16(b, 1); // the GPS IFD at 38: GPSVersionID 2.3.0.0
+    Put16(b, 0);
+    Put16(b, 1);
+    Put32(b, 4);
+    for (std::uint8_t v : {2, 3, 0, 0}) {
+        b.push_back(v);
+    }
+    Put32(b, 0);
+    return b;
+}
+
+// The header of an RGB display profile (D50 connection space) and room for its tags.
+Bytes IccProfile() {
+    Bytes b(160, 0);
+    b[3] = 160;
+    const std::pair<const char*, int> fields[] = {
+        {"mntr", 12}, {"RGB ", 16}, {"XYZ ", 20}, {"acsp", 36}};
+    for (const auto& [tag, at] : fields) {
+        std::copy(tag, tag + 4, b.begin() + at);
+    }
+    const std::uint8_t d50[] = {0, 0, 0xF6, 0xD6, 0, 1, 0, 0, 0, 0, 0xD3, 0x2D};
+    std::copy(d50, d50 + 12, b.begin() + 68);
+    return b;
+}
+
+ImageMetadata PhotoMetadata() {
+    ImageMetadata m;
+    m.exif = ExifBlock();
+    m.xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+            "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+            "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Orientation='6'/></rdf:RDF>"
+            "</x:xmpmeta>";
+    m.icc = IccProfile();
+    m.texts = {{PngText::Kind::CompressedText, "Comment", "seed", "", ""}};
+    m.physical = PngPhysical{2835, 2835, 1};
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,5 +235,10 @@ int main(int argc, char** argv) {
         Write(out / "open" / ("ext" + std::to_string(ext)), Prefixed(ext, bytes));
     }
     WriteHostile(out);
+    const ImageMetadata photo = PhotoMetadata();
+    Write(out / "metadata" / "photo.jpg", EncodeJpeg(colour, false, &photo));
+    Write(out / "metadata" / "photo.png", EncodePng(colour, false, &photo));
+    Write(out / "exif" / "orientation_gps.tif", ExifBlock());
+    Write(out / "exif" / "packet.xmp", Bytes(photo.xmp.begin(), photo.xmp.end()));
     return 0;
 }
