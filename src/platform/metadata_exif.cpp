@@ -13,12 +13,23 @@ namespace {
 // The largest EXIF block an APP1 segment holds, after its "Exif\0\0" header.
 constexpr std::size_t kMaxExifBytes = 65533 - 6;
 
+// The XMP toolkit inside Exiv2 is not thread-safe by itself; it takes this lock.
+void LockXmp(void* data, bool lock) {
+    auto* mutex = static_cast<std::mutex*>(data);
+    if (lock) {
+        mutex->lock();
+    } else {
+        mutex->unlock();
+    }
+}
+
 void InitExiv2() {
     static std::once_flag once;
+    static std::mutex xmpMutex;
     std::call_once(once, [] {
         // Its warnings about odd files would go to stderr; we report in one sentence.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(LockXmp, &xmpMutex);
     });
 }
 
