@@ -5,7 +5,8 @@
 #include "support/temp_dir.h"
 
 // The window and look tests run offscreen, with a runtime folder of their own so that the
-// single-instance locks they take never meet a running program or another test.
+// single-instance locks they take never meet a running program or another test, and a
+// settings folder of their own so that the folders they remember never reach the user's.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((runtime.Path() / "config").string()));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

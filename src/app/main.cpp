@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <exception>
+#include <iostream>
 
+#include "app/command_line.h"
+#include "instance/instance_channel.h"
 #include "ui/form.h"
 #include "ui/form_services.h"
 #include "ui/messages.h"
@@ -17,19 +23,63 @@ void InstallPolishTranslation(QApplication& app, QTranslator& translator) {
     }
 }
 
+// The answers that need no window, given before the desktop is reached.
+int Answer(const tonvik::app::StartRequest& request) {
+    using Action = tonvik::app::StartRequest::Action;
+    switch (request.action) {
+    case Action::Help:
+        std::cout << tonvik::app::UsageText();
+        return 0;
+    case Action::Version:
+        std::cout << "tonvik " TONVIK_VERSION "\n";
+        return 0;
+    default:
+        std::cerr << "tonvik: " << request.error << "\nTry 'tonvik --help'.\n";
+        return 2;
+    }
+}
+
+// A later copy gives its file, made absolute (the running copy has its own working
+// folder), to the running one and ends.
+int HandOver(const std::string& file) {
+    const QByteArray path =
+        file.empty()
+            ? QByteArray()
+            : QFile::encodeName(QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath());
+    if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, path) && !file.empty()) {
+        std::cerr << "tonvik: the running copy did not answer; " << file << " was not opened\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
-// No command line is read. Every way out returns 0, also after an error that stopped the
-// window from being built, which is shown once.
+// `tonvik [FILE]`. Every way out of the window returns 0, also after an error that
+// stopped the window from being built, which is shown once.
 int main(int argc, char** argv) {
+    const tonvik::app::StartRequest request =
+        tonvik::app::ReadCommandLine({argv + std::min(argc, 1), argv + argc});
+    if (request.action != tonvik::app::StartRequest::Action::Run) {
+        return Answer(request);
+    }
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("tonvik");
+    QApplication::setApplicationName("tonvik");
+    QApplication::setApplicationVersion(TONVIK_VERSION);
+    QApplication::setDesktopFileName("org.tonvik.Tonvik");
     QTranslator translator;
     InstallPolishTranslation(app, translator);
     QString failure;
     try {
         tonvik::ui::TForm5 form;
-        if (!form.TerminateRequested()) {
-            form.show();
+        if (form.TerminateRequested()) {
+            return HandOver(request.file);
+        }
+        form.show();
+        if (!request.file.empty()) {
+            const QString file = QFile::decodeName(request.file.c_str());
+            QTimer::singleShot(0, &form, [&form, file] { form.OpenFromOutside(file); });
         }
         app.exec();
         return 0;

@@ -59,6 +59,7 @@ void ProcessOne(const BatchOptions& o, const std::string& input, const std::stri
     const document::SaveFormat format = FormatForOutput(output);
     Document doc;
     doc.SetKeepMetadata(!o.stripMetadata);
+    doc.SetUndoBudget(0); // nothing is ever undone here: keep no copies
     Load(doc, input, o.iconSize, err);
     ApplySteps(doc, o, err);
     doc.SaveTo(format, output);

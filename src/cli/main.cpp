@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
         std::cout << tonvik::cli::UsageText();
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "--version") {
+        std::cout << "tonvik-batch " TONVIK_VERSION "\n";
+        return 0;
+    }
     tonvik::cli::BatchOptions options;
     try {
         options = tonvik::cli::ParseBatchOptions(args);

@@ -13,6 +13,12 @@ public:
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }
     void Append(const std::string& line) { text_ += line; }
+    // Takes off `line`, which the log ends with.
+    void RemoveLast(const std::string& line) {
+        if (text_.ends_with(line)) {
+            text_.resize(text_.size() - line.size());
+        }
+    }
     // What "Info Zmiany" shows: the log followed by two line feeds.
     std::string Report() const { return text_ + "\n\n"; }
 

@@ -27,6 +27,7 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
         }
     }
     log_.Clear();
+    history_.Clear();
     return type != nullptr ? LoadResult::Loaded : LoadResult::Unrecognised;
 }
 
@@ -100,6 +101,81 @@ int Document::Prepare(Operation op, const FieldTexts& fields) const {
 // The readers and operations say which size ran out of memory where they know it; any
 // other allocation that fails is still said as what it is.
 void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
+    Prepare(op, fields); // every refusal comes before the copy is made
+    std::optional<HistoryStep> step = StepBefore(op);
+    std::string line = Run(op, fields, progress);
+    log_.Append(line);
+    if (step) {
+        step->line = std::move(line);
+        history_.Record(std::move(*step));
+    }
+}
+
+// Nothing when the copy the step needs cannot be kept: the operation still runs, but
+// neither it nor anything before it can be undone.
+std::optional<HistoryStep> Document::StepBefore(Operation op) {
+    HistoryStep step;
+    step.op = op;
+    if (InverseOf(op) && work_.GetPixelFormat() == PixelFormat::pf32bit) {
+        return step;
+    }
+    const std::size_t bytes = work_.Stride() * static_cast<std::size_t>(work_.Height());
+    if (bytes > history_.Budget()) {
+        history_.Clear();
+        return std::nullopt;
+    }
+    try {
+        step.picture.emplace().Assign(work_);
+    } catch (const std::bad_alloc&) {
+        history_.Clear();
+        return std::nullopt;
+    }
+    return step;
+}
+
+void Document::Cross(HistoryStep& step, Operation op, const effects::ProgressFn& progress) {
+    if (step.picture) {
+        std::swap(work_, *step.picture);
+        ++revision_;
+    } else {
+        Run(op, {}, progress);
+    }
+}
+
+bool Document::Undo(const effects::ProgressFn& progress) {
+    if (!history_.CanUndo()) {
+        return false;
+    }
+    HistoryStep step = history_.TakeUndo();
+    try {
+        Cross(step, step.picture ? step.op : *InverseOf(step.op), progress);
+    } catch (...) {
+        history_.PushUndo(std::move(step));
+        throw;
+    }
+    log_.RemoveLast(step.line);
+    history_.PushRedo(std::move(step));
+    return true;
+}
+
+bool Document::Redo(const effects::ProgressFn& progress) {
+    if (!history_.CanRedo()) {
+        return false;
+    }
+    HistoryStep step = history_.TakeRedo();
+    try {
+        Cross(step, step.op, progress);
+    } catch (...) {
+        history_.PushRedo(std::move(step));
+        throw;
+    }
+    log_.Append(step.line);
+    history_.PushUndo(std::move(step));
+    return true;
+}
+
+std::string Document::Run(Operation op, const FieldTexts& fields,
+                          const effects::ProgressFn& progress) {
     const OperationInfo& info = Info(op);
     const ArgumentValues values = ReadArguments(info, fields);
     scratchWarmer_.Wait();
@@ -109,8 +185,8 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
         ThrowNotEnoughMemory(work_.Width(), work_.Height());
     }
     storedTransparency_ = false;
-    log_.Append(LogLine(op, fields, values));
     ++revision_;
+    return LogLine(op, fields, values);
 }
 
 const char* Document::Extension(SaveFormat format) {

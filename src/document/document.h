@@ -6,6 +6,7 @@
 
 #include "document/change_log.h"
 #include "document/file_types.h"
+#include "document/history.h"
 #include "document/operations.h"
 #include "effects/geometry.h"
 #include "platform/bitmap.h"
@@ -61,12 +62,21 @@ public:
     LoadResult LoadPicture(const std::string& iconSizeText = "0");
 
     // Converts the texts the operation reads, runs it and appends its line. All or
-    // nothing: on any error the picture and the log stay as they were.
+    // nothing: on any error the picture and the log stay as they were. The step can be
+    // undone; nothing is left to redo.
     void Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress = {});
     // What Apply checks first, without changing anything: the texts convert and the values
     // suit the picture; raises as Apply would. Returns the number of columns the operation
     // will report to its progress function (0 for one that reports none).
     int Prepare(Operation op, const FieldTexts& fields) const;
+
+    // Takes back the newest step in force, picture and log line; false when there is
+    // none. Redo puts back the step undone last. A load forgets both.
+    bool Undo(const effects::ProgressFn& progress = {});
+    bool Redo(const effects::ProgressFn& progress = {});
+    const History& Steps() const { return history_; }
+    // The bytes the kept copies may take together.
+    void SetUndoBudget(std::size_t bytes) { history_.SetBudget(bytes); }
 
     // Refuses (EInvalidGraphic) when no picture is loaded.
     void RequirePicture() const;
@@ -83,6 +93,13 @@ public:
 private:
     void Decode(Reader reader, const std::string& iconSizeText);
     void WarmScratch();
+    // Runs the operation on the picture and gives its log line.
+    std::string Run(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress);
+    // The step about to be applied, with a copy of the picture unless the operation
+    // has an exact inverse on it.
+    std::optional<HistoryStep> StepBefore(Operation op);
+    // Puts the picture on the other side of `step`: its copy, or `op` run.
+    void Cross(HistoryStep& step, Operation op, const effects::ProgressFn& progress);
 
     TBitmap work_;
     TBitmap scratch_;
@@ -90,6 +107,7 @@ private:
     TPngImage png_;
     std::string fileName_;
     ChangeLog log_;
+    History history_;
     int iconSize_ = 0;
     std::uint64_t revision_ = 0;
     ImageMetadata metadata_;

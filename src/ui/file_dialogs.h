@@ -8,7 +8,9 @@ namespace tonvik::ui {
 
 class TFormServices;
 
-// A file dialog that remembers the name last chosen and offers it the next time.
+// A file dialog that remembers the name last chosen and offers it the next time. Before
+// any choice it starts in the folder where the same kind of dialog was last answered,
+// remembered between runs.
 class TFileDialog {
 public:
     enum class Kind { Open, Save };

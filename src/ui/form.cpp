@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <new>
 
+#include "instance/instance_channel.h"
 #include "instance/instance_lock.h"
 #include "ui/fonts.h"
 #include "ui/form_services.h"
@@ -43,6 +44,8 @@ TForm5::TForm5(std::unique_ptr<TFormServices> services, std::string instanceKey,
     ConnectHandlers();
     InstallKeyHandlers();
     InstallLook();
+    InstallUndoKeys();
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -52,10 +55,21 @@ void TForm5::FormCreate() {
     EnsureSingleInstance(instanceKey_);
 }
 
+// The first copy also listens for the later ones, which hand it their file.
 void TForm5::EnsureSingleInstance(const std::string& name) {
     if (!instance::AcquireInstanceLock(name)) {
         Terminate();
+        return;
     }
+    instanceServer_ = new instance::TInstanceServer(name, this);
+    connect(instanceServer_, &instance::TInstanceServer::Received, this,
+            [this](const QByteArray& path) {
+                BringToFront();
+                if (!path.isEmpty()) {
+                    OpenFromOutside(QFile::decodeName(path));
+                }
+            });
+    instanceServer_->Listen();
 }
 
 // Ends the event loop as soon as it runs, without asking anything.

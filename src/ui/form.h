@@ -11,6 +11,10 @@
 #include "ui/form_services.h"
 #include "ui_form5.h"
 
+namespace tonvik::instance {
+class TInstanceServer;
+} // namespace tonvik::instance
+
 namespace tonvik::ui {
 
 // The program's window: the picture, the effect list, the fields and the pop-up menu.
@@ -39,11 +43,18 @@ public:
     // True when another copy already runs and this one is ending.
     bool TerminateRequested() const { return terminateRequested_; }
 
+    // Opening from outside the window: a file named on the command line, handed over by
+    // a later copy or dropped on the window. Opens it as "Otwórz" does once a dialog is
+    // answered; waits while an operation runs or a dialog is open. An error is shown once.
+    void OpenFromOutside(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class TBusyFrame;
@@ -68,6 +79,14 @@ private:
     void ZapiszjakoBMP1Click();
     void ZapiszjakoICO1Click();
     void InfoZmiany1Click();
+
+    // A later copy asked for the window: it comes to the front.
+    void BringToFront();
+
+    // Undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z) of the operations applied since the
+    // last load; a beep when there is nothing to take back.
+    void Cofnij1Click();
+    void Ponow1Click();
 
     // The apply cycle.
     void ApplyEffect();
@@ -120,6 +139,15 @@ private:
     void InstallLook();
     void InstallHintHandlers();
     void EnsureSingleInstance(const std::string& name);
+    void InstallUndoKeys();
+    // True while an operation runs or a dialog is open: nothing may replace the picture.
+    bool Busy() const;
+    void OpenFile(const QString& path);
+    // A picture dragged over or dropped on a field opens like one dropped on the window;
+    // true when `event` was such a drag and is handled.
+    bool TakeDrop(QEvent* event);
+    // True for the keys that undo and redo, which the fields must not take for their text.
+    static bool IsUndoKey(const QKeyEvent& key);
     void Terminate();
 
     void ShowWorkBitmap();
@@ -137,6 +165,9 @@ private:
     TFileDialog SaveDialog1{TFileDialog::Kind::Save};
     QMenu* popupMenu_ = nullptr;
     std::unique_ptr<look::TMenuPainter> MenuPainter;
+    instance::TInstanceServer* instanceServer_ = nullptr;
+    QAction* Cofnij1 = nullptr;
+    QAction* Ponow1 = nullptr;
     bool terminateRequested_ = false;
     std::uint64_t shownRevision_ = 0; // the document's revision the view shows
 };

@@ -22,6 +22,13 @@ void TForm5::InstallKeyHandlers() {
 
 // The keys are only looked at: each control still handles them as usual afterwards.
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Z and the redo keys undo the picture's steps, not the text of a field.
+    if (event->type() == QEvent::ShortcutOverride && IsUndoKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    if (TakeDrop(event)) {
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == Edit1) {

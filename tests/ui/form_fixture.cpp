@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <unistd.h>
 
@@ -84,11 +85,16 @@ QImage CoreResult(const std::string& path, std::initializer_list<document::Opera
     return Colours(ApplyThroughDocument(path, steps, nullptr, fields.edit2));
 }
 
+void ForgetFolders() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "tonvik", "tonvik").clear();
+}
+
 std::string TestInstanceKey() {
     return "TONVIK-UI-TEST-" + std::to_string(getpid());
 }
 
 void FormTest::SetUp() {
+    ForgetFolders();
     auto recorder = std::make_unique<TRecorder>();
     rec = recorder.get();
     form = std::make_unique<ui::TForm5>(std::move(recorder), TestInstanceKey());

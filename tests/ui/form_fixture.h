@@ -51,6 +51,8 @@ QImage CoreResult(const std::string& path, std::initializer_list<document::Opera
                   const document::FieldTexts& fields = {});
 
 std::string TestInstanceKey();
+// The dialogs' remembered folders (in the tests' own settings folder) are forgotten.
+void ForgetFolders();
 
 // A shown window with a recorder in place of the desktop.
 class FormTest : public ::testing::Test {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "document/operations.h"
+#include "platform/bitmap.h"
+
+namespace tonvik::document {
+
+// One applied operation that can be taken back or put back: its change-log line and
+// either the picture on the other side of it (a copy) or nothing, when running the
+// operation or its inverse gets there without one.
+struct HistoryStep {
+    Operation op = Operation::Negate;
+    std::string line;
+    std::optional<TBitmap> picture;
+
+    std::size_t Bytes() const;
+};
+
+// The operation that takes `op` back exactly on a 32-bit picture (whole pixels move or
+// every colour byte flips), or nothing when only a copy can.
+std::optional<Operation> InverseOf(Operation op);
+
+// The steps that can be undone, newest last, and those undone that can be redone, next
+// last. The copies the steps keep stay within a budget counted in bytes: the oldest
+// undo steps go first, then the farthest redo steps.
+class History {
+public:
+    static constexpr std::size_t kDefaultBudget = std::size_t{1} << 30;
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
+    std::size_t Bytes() const { return bytes_; }
+    std::size_t Budget() const { return budget_; }
+    void SetBudget(std::size_t bytes);
+
+    void Clear();
+    // A new step: nothing is left to redo. A copy larger than the whole budget is not
+    // kept, and then nothing before it can be undone either.
+    void Record(HistoryStep step);
+    // Moves the newest step out to be undone; the caller hands it back with PushRedo.
+    HistoryStep TakeUndo();
+    HistoryStep TakeRedo();
+    void PushUndo(HistoryStep step);
+    void PushRedo(HistoryStep step);
+
+private:
+    void Trim();
+
+    std::deque<HistoryStep> undo_;
+    std::deque<HistoryStep> redo_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = kDefaultBudget;
+};
+
+} // namespace tonvik::document

@@ -1,0 +1,107 @@
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/errors.h"
+#include "platform/strings.h"
+#include "ui/form.h"
+
+namespace tonvik::ui {
+
+namespace {
+
+constexpr int kRetryMs = 100;
+
+// The one local picture file a drag carries, by the extensions "Otwórz" offers; empty
+// for anything else.
+QString DraggedPicture(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    const QString path = url.toLocalFile();
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const bool picture =
+        ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "bmp" || ext == "ico";
+    return picture && QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+bool TForm5::Busy() const {
+    return !Button1->isEnabled() || QApplication::activeModalWidget() != nullptr;
+}
+
+void TForm5::OpenFromOutside(const QString& path) {
+    if (Busy()) {
+        QTimer::singleShot(kRetryMs, this, [this, path] { OpenFromOutside(path); });
+        return;
+    }
+    Protect([&] { OpenFile(path); });
+}
+
+// A name from outside that is no file is said so, where "Otwórz" can only offer files.
+void TForm5::OpenFile(const QString& path) {
+    const std::string name = ToPath(QFileInfo(path).absoluteFilePath());
+    if (!FileExists(name)) {
+        throw EFileError("Cannot open file \"" + name + "\"");
+    }
+    document_.SetFileName(name);
+    LoadPicture();
+}
+
+void TForm5::BringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void TForm5::dragEnterEvent(QDragEnterEvent* event) {
+    if (!Busy() && !DraggedPicture(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm5::dropEvent(QDropEvent* event) {
+    const QString path = DraggedPicture(event->mimeData());
+    if (Busy() || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The source of the drag waits for the drop to end: open once it has.
+    QTimer::singleShot(0, this, [this, path] { OpenFromOutside(path); });
+}
+
+bool TForm5::TakeDrop(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (Busy() || DraggedPicture(drag->mimeData()).isEmpty()) {
+            return false;
+        }
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        if (DraggedPicture(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+            return false;
+        }
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tonvik::ui

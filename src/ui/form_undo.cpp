@@ -1,0 +1,61 @@
+#include <QAction>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "ui/form.h"
+
+namespace tonvik::ui {
+
+namespace {
+const QKeySequence kUndoKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+const QKeySequence kRedoKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+} // namespace
+
+void TForm5::InstallUndoKeys() {
+    Cofnij1 = new QAction(this);
+    Cofnij1->setObjectName("Cofnij1");
+    Cofnij1->setShortcuts({std::begin(kUndoKeys), std::end(kUndoKeys)});
+    Ponow1 = new QAction(this);
+    Ponow1->setObjectName("Ponow1");
+    Ponow1->setShortcuts({std::begin(kRedoKeys), std::end(kRedoKeys)});
+    for (QAction* action : {Cofnij1, Ponow1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(Cofnij1, &QAction::triggered, this, Guarded(&TForm5::Cofnij1Click));
+    connect(Ponow1, &QAction::triggered, this, Guarded(&TForm5::Ponow1Click));
+}
+
+bool TForm5::IsUndoKey(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    const auto matches = [&](const auto& list) {
+        return std::find(std::begin(list), std::end(list), pressed) != std::end(list);
+    };
+    return matches(kUndoKeys) || matches(kRedoKeys);
+}
+
+// Nothing to take back, or to put back: the beep says so.
+void TForm5::Cofnij1Click() {
+    if (Busy()) {
+        return;
+    }
+    if (!document_.Undo()) {
+        DoneBeep();
+        return;
+    }
+    ShowWorkBitmap();
+}
+
+void TForm5::Ponow1Click() {
+    if (Busy()) {
+        return;
+    }
+    if (!document_.Redo()) {
+        DoneBeep();
+        return;
+    }
+    ShowWorkBitmap();
+}
+
+} // namespace tonvik::ui

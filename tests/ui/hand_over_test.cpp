@@ -1,0 +1,77 @@
+#include <QProcess>
+#include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "form_fixture.h"
+#include "instance/instance_channel.h"
+#include "ui/picture_view.h"
+
+namespace tonvik::testing {
+namespace {
+
+// What a copy that crashed leaves behind: a socket file nobody listens on.
+void LeaveStaleSocket(const QString& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+    ASSERT_TRUE(QFile::exists(name));
+}
+
+// The window of this test process is the running copy, under the program's own lock
+// name in the test's runtime folder; the real program, started beside it, is the later
+// copy.
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForgetFolders();
+        LeaveStaleSocket(instance::InstanceSocketName(ui::TForm5::kInstanceKey));
+        auto recorder = std::make_unique<TRecorder>();
+        rec = recorder.get();
+        form = std::make_unique<ui::TForm5>(std::move(recorder));
+        ASSERT_FALSE(form->TerminateRequested());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // Starts `tonvik args...` and waits for it, handling this window's events meanwhile.
+    int Later(const QStringList& args) {
+        QProcess later;
+        later.start(TONVIK_APP_PATH, args);
+        EXPECT_TRUE(later.waitForStarted(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        QTest::qWait(50); // the file is opened once the later copy has its answer
+        return later.exitCode();
+    }
+
+    TempDir dir;
+    TRecorder* rec = nullptr;
+    std::unique_ptr<ui::TForm5> form;
+};
+
+TEST_F(HandOverTest, ALaterCopyHandsItsFileToTheRunningWindowAndEnds) {
+    const std::string path = WritePicture(dir, "handed.png", TestPicture(20, 10));
+    EXPECT_EQ(Later({QString::fromStdString(path)}), 0);
+    EXPECT_EQ(form->Doc().FileName(), path);
+    EXPECT_EQ(form->findChild<ui::TPictureView*>("Image1")->Picture(), CoreResult(path, {}));
+    EXPECT_EQ(rec->beeps, 1);
+
+    EXPECT_EQ(Later({}), 0) << "without a file: only brought to the front";
+    EXPECT_EQ(form->Doc().FileName(), path);
+    EXPECT_EQ(rec->beeps, 1);
+
+    EXPECT_EQ(Later({QString::fromStdString(dir.File("missing.png"))}), 0);
+    EXPECT_EQ(rec->errors.size(), 1) << "the running window says it once";
+    EXPECT_EQ(form->Doc().FileName(), path);
+}
+
+} // namespace
+} // namespace tonvik::testing
