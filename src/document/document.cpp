@@ -116,7 +116,7 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
 std::optional<HistoryStep> Document::StepBefore(Operation op) {
     HistoryStep step;
     step.op = op;
-    if (InverseOf(op) && work_.GetPixelFormat() == PixelFormat::pf32bit) {
+    if (Info(op).inverse && work_.GetPixelFormat() == PixelFormat::pf32bit) {
         return step;
     }
     const std::size_t bytes = work_.Stride() * static_cast<std::size_t>(work_.Height());
@@ -148,7 +148,7 @@ bool Document::Undo(const effects::ProgressFn& progress) {
     }
     HistoryStep step = history_.TakeUndo();
     try {
-        Cross(step, step.picture ? step.op : *InverseOf(step.op), progress);
+        Cross(step, step.picture ? step.op : *Info(step.op).inverse, progress);
     } catch (...) {
         history_.PushUndo(std::move(step));
         throw;

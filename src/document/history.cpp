@@ -12,21 +12,6 @@ std::size_t HistoryStep::Bytes() const {
            picture->Palette().size() * sizeof(RGBQuad);
 }
 
-std::optional<Operation> InverseOf(Operation op) {
-    switch (op) {
-    case Operation::Negate:
-    case Operation::FlipVertical:
-    case Operation::FlipHorizontal:
-        return op;
-    case Operation::TurnRight:
-        return Operation::TurnLeft;
-    case Operation::TurnLeft:
-        return Operation::TurnRight;
-    default:
-        return std::nullopt;
-    }
-}
-
 void History::SetBudget(std::size_t bytes) {
     budget_ = bytes;
     Trim();

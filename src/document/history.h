@@ -21,10 +21,6 @@ struct HistoryStep {
     std::size_t Bytes() const;
 };
 
-// The operation that takes `op` back exactly on a 32-bit picture (whole pixels move or
-// every colour byte flips), or nothing when only a copy can.
-std::optional<Operation> InverseOf(Operation op);
-
 // The steps that can be undone, newest last, and those undone that can be redone, next
 // last. The copies the steps keep stay within a budget counted in bytes: the oldest
 // undo steps go first, then the farthest redo steps.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ struct OperationInfo {
     LogValues logValues = LogValues::AsTyped;
     bool inSubMenu = false; // offered in "Efekty (Niektóre)"
     bool ownButton = false; // applied by "Rozmiar" (Button4), not by the list's apply cycle
+    // The operation that takes this one back exactly on a 32-bit picture (whole pixels
+    // move, or every colour byte flips), so that undo needs no copy; none otherwise.
+    std::optional<Operation> inverse = std::nullopt;
     // Refuses arguments that cannot work on the picture, before anything changes; null
     // when every whole number is accepted.
     void (*check)(const TBitmap& work, const ArgumentValues& values) = nullptr;

@@ -53,7 +53,7 @@ TEST(History, UndoThenRedoGivesTheSameBitsForEveryOperation) {
             d.doc.Apply(info.op, kFields);
             const State after = Now(d.doc);
             ASSERT_NE(after.log, before.log);
-            EXPECT_EQ(d.doc.Steps().Bytes() == bytesBefore, warm && InverseOf(info.op));
+            EXPECT_EQ(d.doc.Steps().Bytes() == bytesBefore, warm && info.inverse);
 
             ASSERT_TRUE(d.doc.Undo());
             EXPECT_EQ(Now(d.doc), before);
