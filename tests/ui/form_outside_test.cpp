@@ -26,7 +26,7 @@ TEST_F(FormOutsideTest, AFileFromTheCommandLineOpensAsOtworzWould) {
 
 TEST_F(FormOutsideTest, AFileThatCannotBeReadLeavesTheEmptyWindowAndOneError) {
     const std::string damaged = dir.File("damaged.jpg");
-    WriteBytes(damaged, "not a picture");
+    WriteText(damaged, "not a picture");
     for (const std::string& path : {damaged, dir.File("missing.png")}) {
         SCOPED_TRACE(path);
         rec->errors.clear();
@@ -66,7 +66,7 @@ TEST_F(FormOutsideTest, ADroppedPictureOpensAndAnythingElseDoesNothing) {
     const QString first = QString::fromStdString(Picture("first.bmp"));
     const QString second = QString::fromStdString(Picture("second.jpg", 30, 20));
     const QString text = QString::fromStdString(dir.File("notes.txt"));
-    WriteBytes(text.toStdString(), "hello");
+    WriteText(text.toStdString(), "hello");
     QWidget* view = Find<QWidget>("Image1");
 
     const std::unique_ptr<QMimeData> plain(new QMimeData);
