@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/atomic_file_writer.h"
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
@@ -232,7 +233,7 @@ void Document::SaveTo(SaveFormat format, const std::string& path) const {
         png_.SaveToFile(work_, path, metadata);
         break;
     case SaveFormat::Bmp:
-        WriteFileAtomically(path, EncodeBmp(work_));
+        SaveAtomically(path, [&](ByteSink& file) { EncodeBmp(work_, file); });
         break;
     }
 }

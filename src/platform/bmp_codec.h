@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/byte_sink.h"
 
 namespace tonvik {
 
@@ -17,7 +18,9 @@ namespace tonvik {
 void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out);
 
 // Encodes the bitmap in its current depth (palette included), uncompressed, bottom-up,
-// with a BITMAPINFOHEADER; the fourth byte of a 32-bit pixel is written as held.
+// with a BITMAPINFOHEADER; the fourth byte of a 32-bit pixel is written as held. The
+// header goes first, then each row as it is encoded.
+void EncodeBmp(const TBitmap& bmp, ByteSink& out);
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp);
 
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
@@ -24,7 +25,7 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp) {
+void EncodeBmp(const TBitmap& bmp, ByteSink& out) {
     if (bmp.Empty()) {
         throw EInvalidGraphic("There is no picture to save");
     }
@@ -39,11 +40,11 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp) {
     const std::size_t imageBytes = stride * static_cast<std::size_t>(bmp.Height());
     const std::size_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
 
-    std::vector<std::uint8_t> file(pixelOffset + imageBytes);
-    std::uint8_t* p = file.data();
+    std::vector<std::uint8_t> head(pixelOffset);
+    std::uint8_t* p = head.data();
     p[0] = 'B';
     p[1] = 'M';
-    PutU32(p + 2, static_cast<std::uint32_t>(file.size()));
+    PutU32(p + 2, static_cast<std::uint32_t>(pixelOffset + imageBytes));
     PutU32(p + 10, static_cast<std::uint32_t>(pixelOffset));
     std::uint8_t* info = p + kFileHeaderSize;
     PutU32(info, kInfoHeaderSize);
@@ -67,14 +68,20 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp) {
         table[4 * i + 1] = c.g;
         table[4 * i + 2] = c.r;
     }
+    out.Write(head.data(), head.size());
     // Only the bytes that hold pixels are copied: the padding stays zero.
     const std::size_t used = (static_cast<std::size_t>(bmp.Width()) * bits + 7) / 8;
-    std::uint8_t* pixels = p + pixelOffset;
-    for (int y = 0; y < bmp.Height(); ++y) {
-        std::memcpy(pixels + static_cast<std::size_t>(bmp.Height() - 1 - y) * stride,
-                    bmp.ScanLine(y), used);
+    std::vector<std::uint8_t> row(stride);
+    for (int y = bmp.Height() - 1; y >= 0; --y) {
+        std::memcpy(row.data(), bmp.ScanLine(y), used);
+        out.Write(row.data(), stride);
     }
-    return file;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bmp) {
+    MemorySink out;
+    EncodeBmp(bmp, out);
+    return std::move(out.bytes);
 }
 
 } // namespace tonvik

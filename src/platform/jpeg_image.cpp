@@ -1,5 +1,6 @@
 #include "platform/jpeg_image.h"
 
+#include "platform/atomic_file_writer.h"
 #include "platform/file_io.h"
 #include "platform/jpeg_codec.h"
 #include "platform/mapped_file.h"
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp,
 
 void TJpegImage::SaveToFile(const TBitmap& bmp, const std::string& path,
                             const ImageMetadata* metadata) const {
-    WriteFileAtomically(path, Encode(bmp, metadata));
+    SaveAtomically(path, [&](ByteSink& file) { EncodeJpeg(bmp, ProgressiveEncoding, file, metadata); });
 }
 
 } // namespace tonvik

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/byte_sink.h"
 #include "platform/metadata.h"
 
 namespace tonvik {
@@ -23,7 +24,9 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
                std::vector<std::uint8_t>* paletteAlpha = nullptr,
                ImageMetadata* metadata = nullptr);
 
-// See TPngImage::Encode.
+// See TPngImage::Encode. The file goes into `out` as the library makes it.
+void EncodePng(const TBitmap& bmp, bool interlaced, ByteSink& out,
+               const ImageMetadata* metadata = nullptr);
 std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
                                     const ImageMetadata* metadata = nullptr);
 

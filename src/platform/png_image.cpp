@@ -1,5 +1,6 @@
 #include "platform/png_image.h"
 
+#include "platform/atomic_file_writer.h"
 #include "platform/file_io.h"
 #include "platform/mapped_file.h"
 #include "platform/png_codec.h"
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp,
 
 void TPngImage::SaveToFile(const TBitmap& bmp, const std::string& path,
                            const ImageMetadata* metadata) const {
-    WriteFileAtomically(path, Encode(bmp, metadata));
+    SaveAtomically(path, [&](ByteSink& file) { EncodePng(bmp, Interlaced, file, metadata); });
 }
 
 } // namespace tonvik

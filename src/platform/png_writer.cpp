@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/errors.h"
+#include "platform/limits.h"
 #include "platform/png_codec.h"
 #include "platform/png_metadata.h"
 #include "platform/png_support.h"
@@ -17,7 +20,8 @@ struct WriteState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     PngMessage message;
-    std::vector<std::uint8_t>* out = nullptr;
+    ByteSink* out = nullptr;
+    std::exception_ptr sinkError; // what the sink raised, carried past the library
     const ImageMetadata* metadata = nullptr;
     std::vector<png_text>* texts = nullptr;
 };
@@ -30,16 +34,17 @@ struct PngPalette {
     std::vector<png_byte> alpha;
 };
 
-void WriteToMemory(png_structp png, png_bytep data, std::size_t n) {
+// The sink's error may not unwind through the library: it is kept, and the library is
+// stopped with its own error path.
+void WriteToSink(png_structp png, png_bytep data, std::size_t n) {
     auto* s = static_cast<WriteState*>(png_get_io_ptr(png));
-    bool stored = true;
     try {
-        s->out->insert(s->out->end(), data, data + n);
+        s->out->Write(data, n);
     } catch (...) {
-        stored = false;
+        s->sinkError = std::current_exception();
     }
-    if (!stored) {
-        png_error(png, "not enough memory");
+    if (s->sinkError) {
+        png_error(png, "the output could not be written");
     }
 }
 
@@ -88,7 +93,9 @@ bool Write(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette*
         return false;
     }
     png_structp png = s.png;
-    png_set_write_fn(png, &s, WriteToMemory, Flush);
+    png_set_write_fn(png, &s, WriteToSink, Flush);
+    // The library's own default refuses sides above a million; ours is the program's.
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     const int depth = palette != nullptr ? BitsPerPixel(bmp.GetPixelFormat()) : 8;
     png_set_IHDR(png, s.info, static_cast<png_uint_32>(bmp.Width()),
                  static_cast<png_uint_32>(bmp.Height()), depth,
@@ -134,15 +141,14 @@ struct WriteGuard {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
-                                    const ImageMetadata* metadata) {
+void EncodePng(const TBitmap& bmp, bool interlaced, ByteSink& out,
+               const ImageMetadata* metadata) {
     if (bmp.Empty()) {
         throw EInvalidGraphic("There is no picture to save");
     }
     const bool indexed = HasPalette(bmp.GetPixelFormat());
     const PngPalette palette = indexed ? MakePalette(bmp) : PngPalette{};
     std::vector<std::uint8_t> rgbRow(indexed ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
-    std::vector<std::uint8_t> out;
     std::vector<png_text> texts =
         metadata != nullptr ? PngTextChunks(*metadata) : std::vector<png_text>{};
     WriteState s;
@@ -155,9 +161,18 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
         throw EOutOfResources("Not enough memory to write the picture");
     }
     if (!Write(s, bmp, interlaced, indexed ? &palette : nullptr, rgbRow.data())) {
+        if (s.sinkError) {
+            std::rethrow_exception(s.sinkError);
+        }
         throw EInvalidGraphic(std::string("Cannot write the PNG file: ") + s.message.text);
     }
-    return out;
+}
+
+std::vector<std::uint8_t> EncodePng(const TBitmap& bmp, bool interlaced,
+                                    const ImageMetadata* metadata) {
+    MemorySink out;
+    EncodePng(bmp, interlaced, out, metadata);
+    return std::move(out.bytes);
 }
 
 } // namespace tonvik

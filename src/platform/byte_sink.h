@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tonvik {
+
+// Where an encoder puts its output as it makes it, so that no encoder needs to hold a
+// whole file in memory. Write raises the sink's own error (EFileError for a file).
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+// Collects the output in memory: for callers that want the bytes themselves.
+class MemorySink final : public ByteSink {
+public:
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+    }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+} // namespace tonvik
