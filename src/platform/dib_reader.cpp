@@ -240,7 +240,9 @@ struct Channel {
         if (max == 0) {
             return 0;
         }
-        return static_cast<std::uint8_t>((((v & mask) >> shift) * 255 + max / 2) / max);
+        // In 64 bits: a field wider than 24 bits times 255 overflows 32.
+        const std::uint64_t field = (v & mask) >> shift;
+        return static_cast<std::uint8_t>((field * 255 + max / 2) / max);
     }
 };
 

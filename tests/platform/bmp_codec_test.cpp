@@ -1,5 +1,7 @@
 #include "platform/bmp_codec.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/byte_order.h"
@@ -299,6 +301,34 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpDecode,
                              }
                              return name;
                          });
+
+// Red in the top `width` bits, blue in the bits below: each width from 1 to 32 at the top
+// of the word, and from 1 to 31 at its bottom. Pixels: full red, red's top bit alone,
+// full blue, nothing. Wide fields once overflowed (full red of 27 bits read as 31).
+TEST(BmpDecode, BitFieldsOfEveryWidthScaleToFullRange) {
+    for (int width = 1; width <= 32; ++width) {
+        SCOPED_TRACE(width);
+        const std::uint32_t red = width == 32 ? 0xFFFFFFFFU : ~0U << (32 - width);
+        const std::uint32_t blue = ~red;
+        const std::uint32_t top = 1U << 31;
+        DibLayout s = Layout(40, 4, 1, 32, 3);
+        s.masks = {red, 0, blue};
+        for (const std::uint32_t v : {red, top, blue, 0U}) {
+            s.pixels.insert(s.pixels.end(),
+                            {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                             static_cast<std::uint8_t>(v >> 16),
+                             static_cast<std::uint8_t>(v >> 24)});
+        }
+        const std::vector<std::uint8_t> file = MakeBmp(s);
+        TBitmap bmp;
+        DecodeBmp(file.data(), file.size(), bmp);
+        EXPECT_EQ(bmp.GetPixel(0, 0), kRed);
+        const double half = std::ldexp(1.0, width - 1) / (std::ldexp(1.0, width) - 1);
+        EXPECT_EQ(bmp.GetPixel(1, 0), RGBColor(static_cast<int>(std::lround(255 * half)), 0, 0));
+        EXPECT_EQ(bmp.GetPixel(2, 0), width == 32 ? kBlack : kBlue);
+        EXPECT_EQ(bmp.GetPixel(3, 0), kBlack);
+    }
+}
 
 // --- Writer ------------------------------------------------------------------------------
 
