@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "document/value_checks.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
 
@@ -10,8 +11,22 @@ namespace tonvik::document {
 
 namespace {
 
+// A line is quoted whole up to this many bytes, longer ones cut at a character's start.
+constexpr std::size_t kQuotedLineBytes = 80;
+
+std::string Quoted(const std::string& line) {
+    if (line.size() <= kQuotedLineBytes) {
+        return "\"" + line + "\"";
+    }
+    std::size_t end = kQuotedLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) {
+        --end; // not inside a UTF-8 sequence
+    }
+    return "\"" + line.substr(0, end) + "...\" (" + std::to_string(line.size()) + " bytes)";
+}
+
 [[noreturn]] void BadLine(int number, const std::string& line, const std::string& why) {
-    throw EConvertError("Line " + std::to_string(number) + " \"" + line + "\": " + why);
+    throw EConvertError("Line " + std::to_string(number) + " " + Quoted(line) + ": " + why);
 }
 
 // What a line with the wrong number of values is told, such as "colour balance needs
@@ -66,6 +81,11 @@ RecipeStep ParseLine(int number, const std::string& line) {
     } catch (const EConvertError& e) {
         BadLine(number, line, e.what());
     }
+    try {
+        CheckValuesCanWork(step.op, step.fields);
+    } catch (const Exception& e) {
+        BadLine(number, line, e.what());
+    }
     return step;
 }
 
@@ -73,7 +93,10 @@ RecipeStep ParseLine(int number, const std::string& line) {
 
 std::vector<RecipeStep> ParseRecipe(const std::string& text) {
     std::vector<RecipeStep> steps;
-    std::istringstream in(text);
+    // Editors may begin a UTF-8 file with a byte-order mark; it is invisible in a message.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    std::istringstream in(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

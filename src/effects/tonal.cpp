@@ -1,5 +1,6 @@
 #include "effects/tonal.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "effects/streaming.h"
@@ -50,6 +51,14 @@ std::uint8_t* PixelRun(TBitmap& bmp, std::size_t& count) {
     return count == 0 ? nullptr : bmp.ScanLine(0);
 }
 
+bool AllOverflow(const ChannelTable& t) {
+    return std::all_of(t.overflow.begin(), t.overflow.end(), [](bool o) { return o; });
+}
+
+ChannelTable BrightnessTable(int amount) {
+    return detail::ShiftTable(detail::HeldProduct(amount, 2.55));
+}
+
 int Clamp255(int n) {
     return n < 0 ? 0 : (n > 255 ? 255 : n);
 }
@@ -97,15 +106,27 @@ void ApplyShifts(TBitmap& bmp, const ChannelTable& tb, const ChannelTable& tg,
 } // namespace
 
 void AdjustBrightness(TBitmap& bmp, int amount) {
-    const ChannelTable t = detail::ShiftTable(detail::HeldProduct(amount, 2.55));
+    const ChannelTable t = BrightnessTable(amount);
     ApplyShifts(bmp, t, t, t);
 }
 
 void BalanceColours(TBitmap& bmp, int red, int green, int blue) {
-    const ChannelTable tr = detail::ShiftTable(detail::HeldProduct(red, 2.55));
-    const ChannelTable tg = detail::ShiftTable(detail::HeldProduct(green, 2.55));
-    const ChannelTable tb = detail::ShiftTable(detail::HeldProduct(blue, 2.55));
-    ApplyShifts(bmp, tb, tg, tr);
+    ApplyShifts(bmp, BrightnessTable(blue), BrightnessTable(green), BrightnessTable(red));
+}
+
+bool BrightnessFailsAlways(int amount) {
+    return AllOverflow(BrightnessTable(amount));
+}
+
+// A pixel fails when any of its channels does, so every pixel fails exactly when one
+// channel fails for every value.
+bool BalanceFailsAlways(int red, int green, int blue) {
+    return BrightnessFailsAlways(red) || BrightnessFailsAlways(green) ||
+           BrightnessFailsAlways(blue);
+}
+
+bool ContrastFailsAlways(int amount) {
+    return AllOverflow(detail::ContrastTable(amount));
 }
 
 void NegateImage(TBitmap& bmp) {

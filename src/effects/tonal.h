@@ -14,4 +14,11 @@ void AdjustSaturation(TBitmap& bmp, int amount);
 void MakeGreyScale(TBitmap& bmp);
 void BalanceColours(TBitmap& bmp, int red, int green, int blue);
 
+// Whether the amounts make the effect fail on every picture that has a pixel: the result
+// overflows for every value a channel can hold. (Saturation has no such amount: a grey
+// pixel keeps its value.)
+bool BrightnessFailsAlways(int amount);
+bool ContrastFailsAlways(int amount);
+bool BalanceFailsAlways(int red, int green, int blue);
+
 } // namespace tonvik::effects

@@ -52,3 +52,47 @@ TEST(Recipe, ABadLineIsAnErrorNamingItsNumberAndText) {
         }
     }
 }
+
+TEST(Recipe, AcceptsAUtf8ByteOrderMark) {
+    const std::vector<RecipeStep> steps = ParseRecipe("\xEF\xBB\xBFRozjaśnij 5\nNegatyw\n");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].op, Operation::Brightness);
+    EXPECT_EQ(steps[0].fields.edit1, "5");
+}
+
+// A long line is quoted by its start, never cut inside a character.
+TEST(Recipe, ALongBadLineIsQuotedShort) {
+    const std::string line = std::string(79, 'x') + "śśś" + std::string(100000, 'y');
+    try {
+        ParseRecipe("Negatyw\n" + line);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "Line 2 \"" + std::string(79, 'x') + "...\" (" +
+                                             std::to_string(line.size()) +
+                                             " bytes): not an operation of the change log");
+    }
+}
+
+TEST(Recipe, ValuesThatCannotWorkOnAnyPictureAreRefused) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"Rozmiar: 0 x 0", "Line 1 \"Rozmiar: 0 x 0\": The new size must be at least 1 x 1"},
+        {"Rozmiar: 5 x -1", "Line 1 \"Rozmiar: 5 x -1\": The new size must be at least 1 x 1"},
+        {"Rozmiar: 2147483647 x 2", "Line 1 \"Rozmiar: 2147483647 x 2\": "},
+        {"Rozjaśnij 900000000", "Line 1 \"Rozjaśnij 900000000\": brightness would fail on any"},
+        {"Rozjaśnij -2147483648", "Line 1 \"Rozjaśnij -2147483648\": brightness would fail"},
+        {"Balans 1 x 2 x 900000000", "Line 1 \"Balans 1 x 2 x 900000000\": balance would fail"},
+    };
+    for (const auto& [text, start] : refused) {
+        try {
+            ParseRecipe(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();
+        }
+    }
+    // Each of these works on some picture.
+    for (const char* text : {"Rozmiar: 1 x 1", "Rozjaśnij 842150400", "Rozjaśnij -842150400",
+                             "Kontrast 2147483647", "Nasycenie 2147483647", "Balans 0 x 0 x 255"}) {
+        EXPECT_NO_THROW(ParseRecipe(text)) << text;
+    }
+}
