@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/value_checks.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
 
@@ -41,6 +42,7 @@ std::string MakeUsage() {
         "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
         "  tonvik-batch [--time] [--icon-size N] [--jobs N] --replay FILE --out-dir DIR "
         "--format jpg|png|bmp INPUT...\n"
+        "  -- ends the options; FILE may be - for standard input.\n"
         "Operations, applied in the order given; values are whole numbers:\n";
     for (const OperationInfo& info : document::Operations()) {
         std::string syntax = Syntax(info);
@@ -86,7 +88,13 @@ RecipeStep ParseOperation(const std::string& arg) {
         Usage(hasValue ? "Operation \"" + name + "\" takes no value"
                        : "Operation \"" + name + "\" needs a value (" + name + "=...)");
     }
-    return RecipeStep{info->op, FieldsFor(*info, arg, hasValue ? arg.substr(eq + 1) : ""), 0, arg};
+    RecipeStep step{info->op, FieldsFor(*info, arg, hasValue ? arg.substr(eq + 1) : ""), 0, arg};
+    try {
+        document::CheckValuesCanWork(step.op, step.fields);
+    } catch (const Exception& e) {
+        Usage("Operation \"" + arg + "\": " + e.what());
+    }
+    return step;
 }
 
 } // namespace
@@ -116,6 +124,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             }
             return args[++i];
         };
+        if (a == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+            return o;
+        }
         if (a == "--log") {
             o.log = true;
         } else if (a == "--time") {
@@ -136,8 +152,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             if (o.jobs < 1) {
                 Usage("--jobs needs a number of at least 1");
             }
-        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            Usage("Unknown option " + a);
+        } else if (a.size() > 1 && a[0] == '-') {
+            Usage("Unknown option " + a + " (put -- before a file name that begins with -)");
         } else {
             rest.push_back(a);
         }

@@ -9,6 +9,7 @@
 namespace tonvik::cli {
 
 struct BatchOptions {
+    bool help = false; // -h or --help: print the usage and nothing else
     bool log = false;
     bool time = false;
     bool stripMetadata = false; // --strip-metadata: outputs carry none of the input's

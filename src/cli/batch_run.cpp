@@ -6,13 +6,14 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "cli/file_kinds.h"
+#include "cli/output_guard.h"
+#include "cli/recipe_input.h"
 #include "platform/errors.h"
-#include "platform/file_io.h"
 
 namespace tonvik::cli {
 
@@ -21,12 +22,8 @@ using document::Document;
 
 namespace {
 
-std::vector<document::RecipeStep> ReadRecipe(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return document::ParseRecipe(std::string(bytes.begin(), bytes.end()));
-}
-
 void Load(Document& doc, const std::string& input, const std::string& iconSize, std::ostream& err) {
+    RefuseIfNotRegular(input);
     doc.SetFileName(input);
     switch (doc.LoadPicture(iconSize)) {
     case Document::LoadResult::Missing:
@@ -79,39 +76,49 @@ struct Outcome {
     bool done = false;
 };
 
-void ProcessInto(const BatchOptions& o, const std::string& input, const std::string& output,
-                 bool duplicate, Outcome& outcome) {
-    try {
-        if (duplicate) {
-            throw EFileError("\"" + output + "\" was already written for an earlier input");
-        }
-        ProcessOne(o, input, output, outcome.out, outcome.err);
-        outcome.ok = true;
-    } catch (const std::exception& e) {
-        outcome.err << "tonvik-batch: " << input << ": " << e.what() << "\n";
-    }
-}
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // `jobs` inputs are worked on at once, each on a thread of its own; what each prints
-// comes out in the order of the inputs, as it would one at a time.
+// comes out in the order of the inputs, as it would one at a time. An input whose output
+// name an earlier input shares waits for that one, so that "already written" means what
+// it says.
 int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(fs::u8path(o.outDir), ec);
     const std::size_t total = o.inputs.size();
     std::vector<std::string> outputs;
-    std::vector<bool> duplicate;
-    std::set<std::string> written;
-    for (const std::string& input : o.inputs) {
-        outputs.push_back(OutputFor(o, input));
-        duplicate.push_back(!written.insert(outputs.back()).second);
+    std::vector<std::size_t> earlier; // the last earlier input with the same output name
+    for (std::size_t i = 0; i < total; ++i) {
+        outputs.push_back(OutputFor(o, o.inputs[i]));
+        const auto same = std::find(outputs.rbegin() + 1, outputs.rend(), outputs.back());
+        earlier.push_back(
+            same == outputs.rend() ? kNone : static_cast<std::size_t>(outputs.rend() - same - 1));
     }
+    OutputGuard guard(o.inputs);
     std::vector<Outcome> outcomes(total);
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<std::size_t> next{0};
+    auto process = [&](std::size_t i) {
+        Outcome& outcome = outcomes[i];
+        try {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                finished.wait(lock,
+                              [&] { return earlier[i] == kNone || outcomes[earlier[i]].done; });
+                guard.Check(outputs[i]);
+            }
+            ProcessOne(o, o.inputs[i], outputs[i], outcome.out, outcome.err);
+            const std::lock_guard<std::mutex> lock(mutex);
+            guard.Written(outputs[i]);
+            outcome.ok = true;
+        } catch (const std::exception& e) {
+            outcome.err << "tonvik-batch: " << o.inputs[i] << ": " << e.what() << "\n";
+        }
+    };
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < total;) {
-            ProcessInto(o, o.inputs[i], outputs[i], duplicate[i], outcomes[i]);
+            process(i);
             const std::lock_guard<std::mutex> lock(mutex);
             outcomes[i].done = true;
             finished.notify_all();
@@ -152,7 +159,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     BatchOptions o = options;
     try {
         if (!o.replayFile.empty()) {
-            o.steps = ReadRecipe(o.replayFile);
+            o.steps = document::ParseRecipe(ReadRecipeText(o.replayFile));
         }
         if (!o.outDir.empty()) {
             return RunMany(o, out, err);

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,11 +9,25 @@
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
 
+namespace {
+
+// What went to standard output must have reached it: a full disk or /dev/full fails the run.
+int FinishOutput() {
+    if (std::cout.flush() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    std::cerr << "tonvik-batch: cannot write to standard output: " << std::strerror(errno) << "\n";
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty()) {
         std::cout << tonvik::cli::UsageText();
-        return args.empty() ? 2 : 0;
+        FinishOutput();
+        return 2;
     }
     if (args[0] == "--version") {
         std::cout << "tonvik-batch " TONVIK_VERSION "\n";
@@ -26,5 +44,10 @@ int main(int argc, char** argv) {
         std::cerr << "tonvik-batch: " << message;
         return 2;
     }
-    return tonvik::cli::RunBatch(options, std::cout, std::cerr);
+    if (options.help) {
+        std::cout << tonvik::cli::UsageText();
+        return FinishOutput();
+    }
+    const int code = tonvik::cli::RunBatch(options, std::cout, std::cerr);
+    return std::max(code, FinishOutput());
 }

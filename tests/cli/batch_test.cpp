@@ -1,5 +1,10 @@
+#include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -193,4 +198,154 @@ TEST_F(BatchTest, JobsAtOnceWriteWhatOneAtATimeWrites) {
                        dir.File("x"), "--format", "bmp", input})
                   .code,
               0);
+}
+
+// The run would have replaced a.png (not read yet) with a.jpg's result, then refused
+// a.png itself as "already written". Inputs are matched by name, also one that does not
+// exist yet, and by file, also under another name.
+TEST_F(BatchTest, OutDirNeverWritesOverAnInput) {
+    WriteText(dir.File("recipe.txt"), "Negatyw\n");
+    Document doc;
+    doc.SetFileName(input);
+    doc.LoadPicture({});
+    doc.SaveTo(document::SaveFormat::Jpeg, dir.File("a.jpg"));
+    doc.SaveTo(document::SaveFormat::Png, dir.File("a.png"));
+    doc.SaveTo(document::SaveFormat::Jpeg, dir.File("b.jpg"));
+    const std::vector<std::uint8_t> png = ReadFileBytes(dir.File("a.png"));
+
+    const std::string here = dir.File(".");
+    const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", here, "--format",
+                              "png", dir.File("a.jpg"), dir.File("a.png"), dir.File("b.jpg"),
+                              dir.File("sub/../b.png")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ReadFileBytes(dir.File("a.png")), png);
+    EXPECT_FALSE(fs::exists(dir.File("b.png")));
+    EXPECT_NE(r.err.find("a.jpg: \"" + here + "/a.png\" is the input \"" + dir.File("a.png") +
+                         "\": an input is never written over, so this one is not saved"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("b.jpg: \"" + here + "/b.png\" is the input \"" +
+                         dir.File("sub/../b.png") + "\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("0 of 4 pictures written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("already written"), std::string::npos) << r.err;
+
+    fs::create_directories(dir.Path() / "out");
+    ASSERT_EQ(link(input.c_str(), dir.File("out/in.bmp").c_str()), 0);
+    const Result linked = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", dir.File("out"),
+                                   "--format", "bmp", input});
+    EXPECT_EQ(linked.code, 1);
+    EXPECT_NE(linked.err.find("is the input"), std::string::npos) << linked.err;
+    EXPECT_TRUE(tt::SamePixels(ReadBmp(input), tt::RandomPicture(13, 9, 5)));
+}
+
+TEST_F(BatchTest, AlreadyWrittenOnlyWhenSomethingWas) {
+    WriteText(dir.File("recipe.txt"), "Negatyw\n");
+    for (const char* sub : {"x", "y", "z"}) {
+        fs::create_directories(dir.Path() / sub);
+    }
+    WriteText(dir.File("x/p.bmp"), "BM broken");
+    tt::WriteBmpFile(dir.File("y/p.bmp"), tt::RandomPicture(3, 3, 1));
+    tt::WriteBmpFile(dir.File("z/p.bmp"), tt::RandomPicture(5, 5, 2));
+    const Result r =
+        RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", dir.File("out"), "--format",
+                 "bmp", dir.File("x/p.bmp"), dir.File("y/p.bmp"), dir.File("z/p.bmp")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("1 of 3 pictures written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBmp(dir.File("out/p.bmp")).Width(), 3);
+    const std::size_t already = r.err.find("already written");
+    ASSERT_NE(already, std::string::npos) << r.err;
+    EXPECT_NE(r.err.rfind("z/p.bmp", already), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("already written", already + 1), std::string::npos) << r.err;
+}
+
+TEST_F(BatchTest, AnInputThatIsNotARegularFileIsSaidToBeSo) {
+    fs::create_directories(dir.Path() / "folder.bmp");
+    ASSERT_EQ(mkfifo(dir.File("pipe.bmp").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("folder.bmp"), "is a folder"},
+        {dir.File("pipe.bmp"), "is a named pipe"},
+        {"/dev/null", "is a device"},
+    };
+    for (const auto& [path, kind] : cases) {
+        const Result r = RunTool({path, dir.File("out.bmp")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "tonvik-batch: Not a regular file: \"" + path + "\" " + kind + "\n");
+    }
+    EXPECT_EQ(RunTool({dir.File("missing.bmp"), dir.File("out.bmp")}).err,
+              "tonvik-batch: File not found: \"" + dir.File("missing.bmp") + "\"\n");
+}
+
+TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
+    fs::create_directories(dir.Path() / "folder");
+    const std::string big = dir.File("big.txt");
+    WriteText(big, "Negatyw\n");
+    fs::resize_file(big, 100 * 1024 * 1024); // sparse
+    const std::pair<std::string, std::string> refused[] = {
+        {dir.File("folder"), "it is a folder, not a file or a pipe"},
+        {"/dev/zero", "it is a device, not a file or a pipe"},
+        {big, "it is larger than 16 MB"},
+        {dir.File("missing.txt"), "No such file or directory"},
+    };
+    for (const auto& [recipe, why] : refused) {
+        const Result r =
+            RunTool({"--replay", recipe, "--out-dir", dir.File("out"), "--format", "bmp", input});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "tonvik-batch: Cannot read the recipe \"" + recipe + "\": " + why + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.File("out")));
+
+    // A named pipe, written by another thread, with a byte-order mark.
+    ASSERT_EQ(mkfifo(dir.File("recipe.fifo").c_str(), 0600), 0);
+    std::thread writer([&] { WriteText(dir.File("recipe.fifo"), "\xEF\xBB\xBFNegatyw\n"); });
+    const Result r = RunTool({"--replay", dir.File("recipe.fifo"), input, dir.File("out.bmp")});
+    writer.join();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(tt::SamePixels(ReadBmp(dir.File("out.bmp")),
+                               ApplyDirectly(input, {{Operation::Negate, {}}})));
+}
+
+// Values that fail on any picture are refused before anything is read or made.
+TEST_F(BatchTest, NeverWorkingValuesAreRefusedBeforeAnyPictureIsRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Negatyw\nRozmiar: 0 x 0\n", "Line 2 \"Rozmiar: 0 x 0\": The new size must be at least"},
+        {"Rozmiar: 70000 x 70000\n", "Line 1 \"Rozmiar: 70000 x 70000\": "},
+        {"Rozjaśnij 900000000\n", "Line 1 \"Rozjaśnij 900000000\": brightness would fail on any"},
+        {"Rozjaśnij -900000000\n", "Line 1 \"Rozjaśnij -900000000\": brightness would fail"},
+        {"Balans 0 x 900000000 x 0\n", "Line 1 \"Balans 0 x 900000000 x 0\": balance would fail"},
+    };
+    for (const auto& [recipe, message] : cases) {
+        WriteText(dir.File("recipe.txt"), recipe);
+        const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", dir.File("out"),
+                                  "--format", "bmp", dir.File("missing.bmp")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.rfind(std::string("tonvik-batch: ") + message, 0), 0u) << r.err;
+        EXPECT_FALSE(fs::exists(dir.File("out")));
+    }
+    // An amount that fails only on bright pixels may work on a dark picture.
+    WriteText(dir.File("recipe.txt"), "Rozjaśnij 842150400\n");
+    TBitmap dark;
+    dark.Allocate(2, 2, PixelFormat::pf24bit);
+    std::memset(dark.ScanLine(0), 0, dark.Stride() * 2);
+    tt::WriteBmpFile(dir.File("dark.bmp"), dark);
+    EXPECT_EQ(
+        RunTool({"--replay", dir.File("recipe.txt"), dir.File("dark.bmp"), dir.File("out.bmp")})
+            .code,
+        0);
+    EXPECT_EQ(RunTool({dir.File("dark.bmp"), dir.File("o.bmp"), "brightness=900000000"}).code, 2);
+}
+
+TEST(BatchOptions, DoubleDashEndsTheOptionsAndHelpIsAsked) {
+    const cli::BatchOptions o = cli::ParseBatchOptions({"--log", "--", "--time", "-out.png"});
+    EXPECT_TRUE(o.log);
+    EXPECT_FALSE(o.time);
+    EXPECT_EQ(o.inputs, std::vector<std::string>{"--time"});
+    EXPECT_EQ(o.output, "-out.png");
+    EXPECT_THROW(cli::ParseBatchOptions({"-x", "in.bmp", "out.png"}), Exception);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-h"}, {"--help"}, {"--log", "-h"}, {"in.bmp", "-h", "out.png"}}) {
+        EXPECT_TRUE(cli::ParseBatchOptions(args).help);
+    }
+    EXPECT_FALSE(cli::ParseBatchOptions({"--", "-h", "out.png"}).help);
 }
