@@ -3,7 +3,6 @@
 #include "effects/geometry.h"
 #include "effects/tonal.h"
 #include "platform/errors.h"
-#include "platform/strings.h"
 
 namespace tonvik::document {
 
@@ -18,25 +17,25 @@ namespace {
 } // namespace
 
 void CheckValuesCanWork(Operation op, const FieldTexts& fields) {
+    const ArgumentValues v = ReadArguments(Info(op), fields);
     switch (op) {
     case Operation::Brightness:
-        if (effects::BrightnessFailsAlways(StrToInt(fields.edit1))) {
+        if (effects::BrightnessFailsAlways(v[0])) {
             FailsAlways(op);
         }
         break;
     case Operation::Contrast:
-        if (effects::ContrastFailsAlways(StrToInt(fields.edit1))) {
+        if (effects::ContrastFailsAlways(v[0])) {
             FailsAlways(op);
         }
         break;
     case Operation::Balance:
-        if (effects::BalanceFailsAlways(StrToInt(fields.edit2), StrToInt(fields.edit3),
-                                        StrToInt(fields.edit4))) {
+        if (effects::BalanceFailsAlways(v[0], v[1], v[2])) {
             FailsAlways(op);
         }
         break;
     case Operation::Resize:
-        effects::CheckResize(StrToInt(fields.edit2), StrToInt(fields.edit3));
+        effects::CheckResize(v[0], v[1]);
         break;
     default:
         break;
