@@ -204,21 +204,21 @@ TEST_F(BatchTest, JobsAtOnceWriteWhatOneAtATimeWrites) {
 // a.png itself as "already written". Inputs are matched by name, also one that does not
 // exist yet, and by file, also under another name.
 TEST_F(BatchTest, OutDirNeverWritesOverAnInput) {
-    WriteText(dir.File("recipe.txt"), "Negatyw\n");
+    tt::WriteText(dir.File("recipe.txt"), "Negatyw\n");
     Document doc;
     doc.SetFileName(input);
     doc.LoadPicture({});
     doc.SaveTo(document::SaveFormat::Jpeg, dir.File("a.jpg"));
     doc.SaveTo(document::SaveFormat::Png, dir.File("a.png"));
     doc.SaveTo(document::SaveFormat::Jpeg, dir.File("b.jpg"));
-    const std::vector<std::uint8_t> png = ReadFileBytes(dir.File("a.png"));
+    const std::string png = tt::ReadText(dir.File("a.png"));
 
     const std::string here = dir.File(".");
     const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", here, "--format",
                               "png", dir.File("a.jpg"), dir.File("a.png"), dir.File("b.jpg"),
                               dir.File("sub/../b.png")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(ReadFileBytes(dir.File("a.png")), png);
+    EXPECT_EQ(tt::ReadText(dir.File("a.png")), png);
     EXPECT_FALSE(fs::exists(dir.File("b.png")));
     EXPECT_NE(r.err.find("a.jpg: \"" + here + "/a.png\" is the input \"" + dir.File("a.png") +
                          "\": an input is never written over, so this one is not saved"),
@@ -237,15 +237,15 @@ TEST_F(BatchTest, OutDirNeverWritesOverAnInput) {
                                    "--format", "bmp", input});
     EXPECT_EQ(linked.code, 1);
     EXPECT_NE(linked.err.find("is the input"), std::string::npos) << linked.err;
-    EXPECT_TRUE(tt::SamePixels(ReadBmp(input), tt::RandomPicture(13, 9, 5)));
+    EXPECT_TRUE(tt::SamePixels(tt::ReadBmpFile(input), tt::RandomPicture(13, 9, 5)));
 }
 
 TEST_F(BatchTest, AlreadyWrittenOnlyWhenSomethingWas) {
-    WriteText(dir.File("recipe.txt"), "Negatyw\n");
+    tt::WriteText(dir.File("recipe.txt"), "Negatyw\n");
     for (const char* sub : {"x", "y", "z"}) {
         fs::create_directories(dir.Path() / sub);
     }
-    WriteText(dir.File("x/p.bmp"), "BM broken");
+    tt::WriteText(dir.File("x/p.bmp"), "BM broken");
     tt::WriteBmpFile(dir.File("y/p.bmp"), tt::RandomPicture(3, 3, 1));
     tt::WriteBmpFile(dir.File("z/p.bmp"), tt::RandomPicture(5, 5, 2));
     const Result r =
@@ -253,7 +253,7 @@ TEST_F(BatchTest, AlreadyWrittenOnlyWhenSomethingWas) {
                  "bmp", dir.File("x/p.bmp"), dir.File("y/p.bmp"), dir.File("z/p.bmp")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("1 of 3 pictures written"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadBmp(dir.File("out/p.bmp")).Width(), 3);
+    EXPECT_EQ(tt::ReadBmpFile(dir.File("out/p.bmp")).Width(), 3);
     const std::size_t already = r.err.find("already written");
     ASSERT_NE(already, std::string::npos) << r.err;
     EXPECT_NE(r.err.rfind("z/p.bmp", already), std::string::npos) << r.err;
@@ -280,7 +280,7 @@ TEST_F(BatchTest, AnInputThatIsNotARegularFileIsSaidToBeSo) {
 TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     fs::create_directories(dir.Path() / "folder");
     const std::string big = dir.File("big.txt");
-    WriteText(big, "Negatyw\n");
+    tt::WriteText(big, "Negatyw\n");
     fs::resize_file(big, 100 * 1024 * 1024); // sparse
     const std::pair<std::string, std::string> refused[] = {
         {dir.File("folder"), "it is a folder, not a file or a pipe"},
@@ -298,12 +298,12 @@ TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
 
     // A named pipe, written by another thread, with a byte-order mark.
     ASSERT_EQ(mkfifo(dir.File("recipe.fifo").c_str(), 0600), 0);
-    std::thread writer([&] { WriteText(dir.File("recipe.fifo"), "\xEF\xBB\xBFNegatyw\n"); });
+    std::thread writer([&] { tt::WriteText(dir.File("recipe.fifo"), "\xEF\xBB\xBFNegatyw\n"); });
     const Result r = RunTool({"--replay", dir.File("recipe.fifo"), input, dir.File("out.bmp")});
     writer.join();
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(tt::SamePixels(ReadBmp(dir.File("out.bmp")),
-                               ApplyDirectly(input, {{Operation::Negate, {}}})));
+    EXPECT_TRUE(tt::SamePixels(tt::ReadBmpFile(dir.File("out.bmp")),
+                               tt::ApplyThroughDocument(input, {{Operation::Negate, {}}})));
 }
 
 // Values that fail on any picture are refused before anything is read or made.
@@ -316,7 +316,7 @@ TEST_F(BatchTest, NeverWorkingValuesAreRefusedBeforeAnyPictureIsRead) {
         {"Balans 0 x 900000000 x 0\n", "Line 1 \"Balans 0 x 900000000 x 0\": balance would fail"},
     };
     for (const auto& [recipe, message] : cases) {
-        WriteText(dir.File("recipe.txt"), recipe);
+        tt::WriteText(dir.File("recipe.txt"), recipe);
         const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", dir.File("out"),
                                   "--format", "bmp", dir.File("missing.bmp")});
         EXPECT_EQ(r.code, 1);
@@ -324,7 +324,7 @@ TEST_F(BatchTest, NeverWorkingValuesAreRefusedBeforeAnyPictureIsRead) {
         EXPECT_FALSE(fs::exists(dir.File("out")));
     }
     // An amount that fails only on bright pixels may work on a dark picture.
-    WriteText(dir.File("recipe.txt"), "Rozjaśnij 842150400\n");
+    tt::WriteText(dir.File("recipe.txt"), "Rozjaśnij 842150400\n");
     TBitmap dark;
     dark.Allocate(2, 2, PixelFormat::pf24bit);
     std::memset(dark.ScanLine(0), 0, dark.Stride() * 2);
