@@ -28,6 +28,21 @@ const TMessage kCatalogue[] = {
     {"The picture is too large: %1 x %2 pixels (at most %3 pixels can be held)",
      "Obraz jest za duży: %1 x %2 pikseli (najwięcej %3 pikseli)"},
     {"Invalid picture size %1 x %2", "Nieprawidłowy rozmiar obrazu %1 x %2"},
+    {"The picture is too large: %1 x %2 pixels exceeds the limit of %3 pixels a side",
+     "Obraz jest za duży: %1 x %2 pikseli przekracza limit %3 pikseli na bok"},
+    {"The picture is too large: %1 x %2 pixels exceeds the limit of %3 megapixels (set %4 to "
+     "raise it)",
+     "Obraz jest za duży: %1 x %2 pikseli przekracza limit %3 megapikseli (aby go podnieść, "
+     "ustaw %4)"},
+    {"The picture is too large: %1 x %2 pixels need %3 of memory, more than the %4 allowed "
+     "with the limit of %5 megapixels (set %6 to raise it)",
+     "Obraz jest za duży: %1 x %2 pikseli wymaga %3 pamięci, więcej niż %4 dozwolone przy "
+     "limicie %5 megapikseli (aby go podnieść, ustaw %6)"},
+    {"The file \"%1\" is too large: %2 bytes, more than the %3 a picture within the limit of "
+     "%4 megapixels can need (set %5 to raise it)",
+     "Plik „%1” jest za duży: %2 bajtów, więcej niż %3, których może potrzebować obraz w "
+     "limicie %4 megapikseli (aby go podnieść, ustaw %5)"},
+    {"Not enough memory to hold a %1 x %2 picture", "Za mało pamięci na obraz %1 x %2"},
     {"Invalid icon size %1", "Nieprawidłowy rozmiar ikony %1"},
     {"Not enough memory for a picture of this size", "Za mało pamięci na obraz tej wielkości"},
     {"Not enough memory to read the picture", "Za mało pamięci, by wczytać obraz"},
@@ -105,6 +120,10 @@ const TMessage kCatalogue[] = {
 
     // Why a file could not be saved.
     {"it is a folder", "to jest folder"},
+    {"it is not a regular file", "to nie jest zwykły plik"},
+    {"File too large", "plik jest za duży"},
+    {"@1; the temporary file \"%2\" could not be removed: @3",
+     "@1; nie można usunąć pliku tymczasowego „%2”: @3"},
     {"No such file or directory", "nie ma takiego pliku ani folderu"},
     {"Permission denied", "brak uprawnień"},
     {"No space left on device", "brak miejsca na dysku"},
