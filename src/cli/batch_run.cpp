@@ -57,6 +57,7 @@ void ProcessOne(const BatchOptions& o, const std::string& input, const std::stri
     Document doc;
     doc.SetKeepMetadata(!o.stripMetadata);
     doc.SetUndoBudget(0); // nothing is ever undone here: keep no copies
+    doc.SetLoadForOperations(!o.steps.empty());
     Load(doc, input, o.iconSize, err);
     ApplySteps(doc, o, err);
     doc.SaveTo(format, output);

@@ -51,7 +51,7 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     }
     case Reader::Bmp: {
         const MappedFile file(fileName_);
-        DecodeBmp(file.data(), file.size(), scratch_);
+        DecodeBmp(file.data(), file.size(), scratch_, loadForOperations_);
         break;
     }
     case Reader::Png:

@@ -42,6 +42,10 @@ public:
     // After each load, fault the scratch bitmap's pages in on a thread while the picture
     // is looked at (the window); off where an operation follows at once (the batch tool).
     void SetWarmScratch(bool warm) { warmScratch_ = warm; }
+    // Where an operation surely follows each load (the batch tool with operations), a
+    // 24-bit BMP is read straight at the 32 bits per pixel that operation would convert
+    // it to; the result is the same, one pass and one bitmap sooner.
+    void SetLoadForOperations(bool yes) { loadForOperations_ = yes; }
     // From the load of a PNG file with transparency until the next operation or load: the
     // picture still carries that transparency, as the opacity in the fourth byte of a
     // pf32bit picture or, for a palette picture, as PaletteAlpha() per entry.
@@ -114,6 +118,7 @@ private:
     std::string metadataWarning_;
     bool keepMetadata_ = true;
     bool warmScratch_ = false;
+    bool loadForOperations_ = false;
     // Declared last, so it is destroyed (and waited for) before the bitmaps.
     PageWarmer scratchWarmer_;
     bool storedTransparency_ = false;

@@ -14,8 +14,10 @@ namespace tonvik {
 // palette where a pixel format holds it: 1/4/8 bits with their palette, 16 bits as
 // pf15bit or pf16bit when the masks are the standard ones, 24 as pf24bit, 32 as pf32bit;
 // any other layout (RLE, unusual masks) is expanded to the nearest format that holds it.
+// With `widen`, a picture that would be pf24bit comes as pf32bit with the fourth byte 0,
+// as its first operation makes it: one pass less where an operation is sure to follow.
 // EInvalidGraphic on anything it cannot read; `out` is untouched then.
-void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out);
+void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out, bool widen = false);
 
 // Encodes the bitmap in its current depth (palette included), uncompressed, bottom-up,
 // with a BITMAPINFOHEADER; the fourth byte of a 32-bit pixel is written as held. The

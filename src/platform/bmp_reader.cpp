@@ -13,7 +13,7 @@ constexpr const char* kKind = "BMP file";
 constexpr std::size_t kFileHeaderSize = 14;
 } // namespace
 
-void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out) {
+void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out, bool widen) {
     if (size < 2 || data[0] != 'B' || data[1] != 'M') {
         ThrowDamaged(kKind, "it does not start with the BMP signature");
     }
@@ -42,7 +42,7 @@ void DecodeBmp(const std::uint8_t* data, std::size_t size, TBitmap& out) {
     }
     TBitmap result;
     dib::DecodePixels(h, dib::ReadPalette(h, data + tableStart, colours), data + pixelOffset,
-                      size - pixelOffset, kKind, result);
+                      size - pixelOffset, kKind, result, widen);
     out = std::move(result);
 }
 

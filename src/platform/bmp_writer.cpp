@@ -69,10 +69,15 @@ void EncodeBmp(const TBitmap& bmp, ByteSink& out) {
         table[4 * i + 2] = c.r;
     }
     out.Write(head.data(), head.size());
-    // Only the bytes that hold pixels are copied: the padding stays zero.
+    // Only the bytes that hold pixels are copied: the padding stays zero. Rows without
+    // padding (32 bits per pixel) go out as they are held.
     const std::size_t used = (static_cast<std::size_t>(bmp.Width()) * bits + 7) / 8;
-    std::vector<std::uint8_t> row(stride);
+    std::vector<std::uint8_t> row(used == stride ? 0 : stride);
     for (int y = bmp.Height() - 1; y >= 0; --y) {
+        if (used == stride) {
+            out.Write(bmp.ScanLine(y), stride);
+            continue;
+        }
         std::memcpy(row.data(), bmp.ScanLine(y), used);
         out.Write(row.data(), stride);
     }

@@ -172,7 +172,7 @@ struct Layout {
     bool clearFourthByte = false;
 };
 
-Layout LayoutFor(const Header& h) {
+Layout NarrowLayoutFor(const Header& h) {
     const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     switch (h.bitCount) {
     case 1:
@@ -203,17 +203,50 @@ Layout LayoutFor(const Header& h) {
     return {h.masks[3] != 0 ? PixelFormat::pf32bit : PixelFormat::pf24bit, false};
 }
 
+Layout LayoutFor(const Header& h, bool widen) {
+    Layout layout = NarrowLayoutFor(h);
+    if (widen && layout.format == PixelFormat::pf24bit) {
+        layout.format = PixelFormat::pf32bit;
+    }
+    return layout;
+}
+
 int OutputRow(const Header& h, std::int64_t storedRow) {
     return static_cast<int>(h.topDown ? storedRow : h.height - 1 - storedRow);
+}
+
+// B, G, R stored to B, G, R, 0, `n` bytes of whole pixels at most.
+void WidenRow(const std::uint8_t* in, std::size_t n, std::int64_t width, std::uint8_t* out) {
+    const std::int64_t pixels = std::min<std::int64_t>(width, static_cast<std::int64_t>(n / 3));
+    std::int64_t x = 0;
+    // Four bytes are read where four remain, the fourth then cleared.
+    for (; x + 1 < pixels; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, in + 3 * x, 4);
+        v &= std::endian::native == std::endian::little ? 0x00FFFFFFU : 0xFFFFFF00U;
+        std::memcpy(out + 4 * x, &v, 4);
+    }
+    for (; x < pixels; ++x) {
+        out[4 * x] = in[3 * x];
+        out[4 * x + 1] = in[3 * x + 1];
+        out[4 * x + 2] = in[3 * x + 2];
+        out[4 * x + 3] = 0;
+    }
+    std::memset(out + 4 * pixels, 0, 4 * static_cast<std::size_t>(width - pixels));
 }
 
 void CopyRows(const Header& h, const std::uint8_t* bits, std::size_t size, const Layout& layout,
               TBitmap& out) {
     const std::size_t stored = StoredRowBytes(h);
+    const bool widen = h.bitCount == 24 && out.GetPixelFormat() == PixelFormat::pf32bit;
     for (std::int64_t r = 0; r < h.height; ++r) {
         std::uint8_t* row = out.ScanLine(OutputRow(h, r));
         const std::size_t offset = static_cast<std::size_t>(r) * stored;
         const std::size_t n = std::min(stored, size - offset);
+        if (widen) {
+            WidenRow(bits + offset, n, h.width, row);
+            continue;
+        }
         std::memcpy(row, bits + offset, n);
         std::memset(row + n, 0, out.Stride() - n);
         if (layout.clearFourthByte) {
@@ -293,7 +326,7 @@ void CheckBitmapBytes(int width, int height, PixelFormat format, std::size_t col
 } // namespace
 
 void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint8_t* bits,
-                  std::size_t size, const char* kind, TBitmap& out) {
+                  std::size_t size, const char* kind, TBitmap& out, bool widen) {
     CheckDecodedSize(kind, h.width, h.height);
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
@@ -316,7 +349,7 @@ void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint
         ThrowDamaged(kind, "its pixel data needs " + std::to_string(needed) +
                                " bytes but the file holds " + std::to_string(size));
     }
-    const Layout layout = LayoutFor(h);
+    const Layout layout = LayoutFor(h, widen);
     CheckBitmapBytes(width, height, layout.format, palette.size());
     TBitmap result;
     if (HasPalette(layout.format)) {

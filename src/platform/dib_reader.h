@@ -46,10 +46,11 @@ std::vector<RGBQuad> ReadPalette(const Header& h, const std::uint8_t* table, std
 std::uint64_t StoredRowBytes(const Header& h);
 
 // Decodes the pixel array (`size` bytes available at `bits`) into `out`, at the depth the
-// header gives where a pixel format holds it. Refuses arrays the bytes cannot hold before
-// allocating anything.
+// header gives where a pixel format holds it; with `widen`, what would be pf24bit comes as
+// pf32bit with the fourth byte 0. Refuses arrays the bytes cannot hold before allocating
+// anything.
 void DecodePixels(const Header& h, std::vector<RGBQuad> palette, const std::uint8_t* bits,
-                  std::size_t size, const char* kind, TBitmap& out);
+                  std::size_t size, const char* kind, TBitmap& out, bool widen = false);
 
 // RLE8 / RLE4 into `out`, which is allocated as pf8bit / pf4bit with the header's size.
 void DecodeRle(const Header& h, const std::uint8_t* bits, std::size_t size, const char* kind,

@@ -7,10 +7,12 @@
 #include "platform/byte_order.h"
 #include "platform/errors.h"
 #include "support/bmp_ico_fixtures.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 using tonvik::testing::DibLayout;
 using tonvik::testing::MakeBmp;
+using tonvik::testing::SamePixels;
 using tonvik::testing::StoreRows;
 
 namespace {
@@ -288,6 +290,21 @@ TEST_P(BmpDecode, KeepsDepthPaletteAndPixels) {
     }
 }
 
+// Read for an operation, every file gives what reading it and then converting it to 32 bits
+// would: 24-bit pictures come widened, all others as they are.
+TEST_P(BmpDecode, ReadForAnOperationGivesWhatTheConversionMakes) {
+    const BmpCase& c = GetParam();
+    TBitmap expected;
+    DecodeBmp(c.file.data(), c.file.size(), expected);
+    const bool widens = expected.GetPixelFormat() == PixelFormat::pf24bit;
+    TBitmap widened;
+    DecodeBmp(c.file.data(), c.file.size(), widened, true);
+    if (widens) {
+        expected.SetPixelFormat(PixelFormat::pf32bit);
+    }
+    EXPECT_TRUE(SamePixels(widened, expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, BmpDecode,
                          ::testing::Values(OneBit(), CoreFourBit(), ShortPalette(), TopDown24(),
                                            Os2TwentyFour(), Rgb555(), Rgb565(), Argb1555(),
@@ -389,6 +406,34 @@ TEST(BmpEncode, WritesEveryDepthAsHeldAndReadsBackTheSame) {
         for (int y = 0; y < 3; ++y) {
             EXPECT_EQ(std::vector<std::uint8_t>(back.ScanLine(y), back.ScanLine(y) + used),
                       std::vector<std::uint8_t>(bmp.ScanLine(y), bmp.ScanLine(y) + used));
+        }
+    }
+}
+
+// Every small size both ways up, the widened rows against the plain conversion: the fast
+// path reads four bytes per pixel and must neither overrun a row nor lose its last pixel.
+TEST(BmpDecode, ReadForAnOperationSweepsSmallSizes) {
+    for (int height : {1, 2, 3}) {
+        for (int width = 1; width <= 9; ++width) {
+            for (bool topDown : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << width << "x" << height << (topDown ? " top-down" : ""));
+                std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(height));
+                int v = 7;
+                for (auto& row : rows) {
+                    for (int i = 0; i < 3 * width; ++i) {
+                        row.push_back(static_cast<std::uint8_t>(v += 37));
+                    }
+                }
+                DibLayout s = Layout(40, width, topDown ? -height : height, 24);
+                s.pixels = StoreRows(rows, topDown);
+                const std::vector<std::uint8_t> file = MakeBmp(s);
+                TBitmap expected, widened;
+                DecodeBmp(file.data(), file.size(), expected);
+                expected.SetPixelFormat(PixelFormat::pf32bit);
+                DecodeBmp(file.data(), file.size(), widened, true);
+                EXPECT_TRUE(SamePixels(widened, expected));
+            }
         }
     }
 }
