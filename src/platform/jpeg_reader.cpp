@@ -5,6 +5,7 @@
 #include "platform/decode_errors.h"
 #include "platform/jpeg_codec.h"
 #include "platform/jpeg_errors.h"
+#include "platform/jpeg_scan_data.h"
 #include "platform/limits.h"
 
 #include "platform/jpeg_metadata.h"
@@ -21,11 +22,21 @@ constexpr const char* kKind = "JPEG file";
 constexpr int kMaxScans = 500;
 
 // Even a flat picture costs a Huffman-coded JPEG a bit per 8 x 8 block of a component,
-// about 512 pixels a byte; arithmetic coding does better, hence the wide margin. A picture
-// that claims far more pixels than its bytes can carry is refused before the library
-// allocates for it; the allowance keeps small files out of the question.
+// about 512 pixels a byte of coded data; arithmetic coding does better, hence the wide
+// margin. A picture that claims far more pixels than its data can carry is refused before
+// the library allocates for it; the allowance keeps small pictures out of the question.
 constexpr std::int64_t kMaxPixelsPerByte = 4096;
 constexpr std::int64_t kFreePixels = std::int64_t{1} << 20;
+
+// A file of more than one scan is gathered whole as coefficients before the first row
+// comes out: each block costs 128 bytes to clear and fill and a pass to make its pixels,
+// close to a microsecond, however little data it was given. Huffman coding spends a bit a
+// block on the first scan alone; arithmetic coding next to nothing on a flat picture. Real
+// photos carry several bytes a block, so beyond a free allowance a file may declare at most
+// kMaxBufferedBlocksPerByte blocks a byte of its coded data, which keeps any file below a
+// megabyte to well under a second.
+constexpr std::uint64_t kMaxBufferedBlocksPerByte = 1;
+constexpr std::uint64_t kFreeBufferedBlocks = std::uint64_t{1} << 19;
 
 // A scan costs a pass over the blocks of its components, and a progressive or arithmetic-
 // coded scan that carries next to no data still costs that pass. Real encoders pass over
@@ -53,6 +64,14 @@ std::uint64_t BlocksOf(const jpeg_component_info& c) {
     return std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
 }
 
+std::uint64_t BlocksOf(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t all = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        all += BlocksOf(cinfo.comp_info[i]);
+    }
+    return all;
+}
+
 // Called before each step of input; a new scan is counted when it first shows up.
 void OnProgress(j_common_ptr common) {
     const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
@@ -65,11 +84,7 @@ void OnProgress(j_common_ptr common) {
     }
     p->scan = cinfo->input_scan_number;
     if (p->maxBlocks == 0) {
-        std::uint64_t all = 0;
-        for (int i = 0; i < cinfo->num_components; ++i) {
-            all += BlocksOf(cinfo->comp_info[i]);
-        }
-        p->maxBlocks = kMaxPasses * all + kFreeBlocks;
+        p->maxBlocks = kMaxPasses * BlocksOf(*cinfo) + kFreeBlocks;
     }
     for (int i = 0; i < cinfo->comps_in_scan; ++i) {
         p->blocks += BlocksOf(*cinfo->cur_comp_info[i]);
@@ -139,13 +154,25 @@ struct DecompressGuard {
     ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
 };
 
-void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, std::size_t size) {
+bool HasOneScan(const jpeg_decompress_struct& cinfo) {
+    return !cinfo.progressive_mode && cinfo.comps_in_scan == cinfo.num_components;
+}
+
+// A picture whose coded data are too few for what decoding it costs, or beyond the limits.
+void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, const std::uint8_t* data,
+                        std::size_t size) {
+    const std::uint64_t coded = JpegScanDataBytes(data, size);
     const std::int64_t pixels = static_cast<std::int64_t>(cinfo.image_width) *
                                 static_cast<std::int64_t>(cinfo.image_height);
-    if (pixels > kMaxPixelsPerByte * static_cast<std::int64_t>(size) + kFreePixels) {
+    const bool tooFewForPixels =
+        pixels > kMaxPixelsPerByte * static_cast<std::int64_t>(coded) + kFreePixels;
+    const bool tooFewForBlocks =
+        !HasOneScan(cinfo) &&
+        BlocksOf(cinfo) > kMaxBufferedBlocksPerByte * coded + kFreeBufferedBlocks;
+    if (tooFewForPixels || tooFewForBlocks) {
         ThrowDamaged(kKind, "it declares " + std::to_string(cinfo.image_width) + " x " +
                                 std::to_string(cinfo.image_height) + " pixels in only " +
-                                std::to_string(size) + " bytes");
+                                std::to_string(coded) + " bytes of picture data");
     }
     CheckDecodedSize(kKind, cinfo.image_width, cinfo.image_height);
 }
@@ -154,7 +181,7 @@ void CheckPlausibleSize(const jpeg_decompress_struct& cinfo, std::size_t size) {
 // the 64 in a block) before the first row comes out; beside them the bitmap and a few
 // rows of the library's scratch.
 std::uint64_t MemoryNeeded(const jpeg_decompress_struct& cinfo, PixelFormat format) {
-    const bool oneScan = !cinfo.progressive_mode && cinfo.comps_in_scan == cinfo.num_components;
+    const bool oneScan = HasOneScan(cinfo);
     std::uint64_t bytes =
         RowBytes(static_cast<int>(cinfo.image_width), format) * std::uint64_t{cinfo.image_height} +
         std::uint64_t{64} * cinfo.image_width * cinfo.num_components;
@@ -188,7 +215,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageM
         Failed(*state);
     }
     jpeg_decompress_struct& cinfo = state->cinfo;
-    CheckPlausibleSize(cinfo, size);
+    CheckPlausibleSize(cinfo, data, size);
     const PixelFormat format =
         cinfo.jpeg_color_space == JCS_GRAYSCALE ? PixelFormat::pf8bit : PixelFormat::pf24bit;
     CheckPictureBytes(cinfo.image_width, cinfo.image_height, MemoryNeeded(cinfo, format));

@@ -72,6 +72,8 @@ const TMessage kCatalogue[] = {
 
     // What is wrong with a file.
     {"it does not start with the %1 signature", "nie zaczyna się sygnaturą %1"},
+    {"it declares %1 x %2 pixels in only %3 bytes of picture data",
+     "podaje %1 x %2 pikseli w zaledwie %3 bajtach danych obrazu"},
     {"it declares %1 x %2 pixels in only %3 bytes",
      "podaje %1 x %2 pikseli w zaledwie %3 bajtach"},
     {"its picture has no pixels: %1 x %2", "jego obraz nie ma pikseli: %1 x %2"},

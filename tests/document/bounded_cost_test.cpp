@@ -94,7 +94,17 @@ TEST(BoundedCost, HostileFilesAreRefusedForWhatTheyAre) {
         {"tall_rle.bmp", tt::MakeRleBmp(1, 1 << 28, 33 << 10), 0,
          "1 x 268435456 pixels exceeds the limit of 65535 pixels a side"},
         {"arithmetic_16384_squared.jpg", tt::MakeJpegHeader(0xCA, 16384, 16384, 65533), 0,
-         "16384 x 16384 pixels exceeds the limit of 128 megapixels"},
+         "16384 x 16384 pixels in only 0 bytes of picture data"},
+        // Near the limit of pixels with no picture data at all: arithmetic coding needs next
+        // to nothing for a flat picture, and a comment padding the file does not count.
+        {"arithmetic_near_the_limit.jpg", tt::MakeJpegHeader(0xC9, 11584, 11584, 65533), 0,
+         "11584 x 11584 pixels in only 0 bytes of picture data"},
+        {"arithmetic_progressive_near_the_limit.jpg", tt::MakeJpegHeader(0xCA, 11584, 11584, 65533),
+         0, "11584 x 11584 pixels in only 0 bytes of picture data"},
+        // Progressive Huffman coding at a bit a block: plenty for the pixels, too little for
+        // the whole picture's coefficients that a progressive file is gathered into.
+        {"progressive_bit_a_block.jpg", tt::MakeScanFlood(11584, 11584, 0), 0,
+         "11584 x 11584 pixels in only 262088 bytes of picture data"},
         // 81 bytes of image data for a 64-megapixel picture, padded to 1.1 MB.
         {"padded.png", tt::MakeRawPng(8192, 8192, 8, 6, tt::DeflatedZeros(80000), 1100000), 0,
          "Not enough image data"},
