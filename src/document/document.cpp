@@ -16,6 +16,10 @@
 namespace tonvik::document {
 
 Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
+    // A pipe or device is neither waited on nor passed over in silence.
+    if (IsSpecialFile(fileName_)) {
+        ThrowNotRegularFile(fileName_);
+    }
     if (!FileExists(fileName_)) {
         return LoadResult::Missing;
     }
@@ -44,16 +48,17 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
         if (edge < 0 || edge > 4096) {
             throw EInvalidGraphic("Invalid icon size " + std::to_string(edge));
         }
-        const MappedFile file(fileName_);
         iconSize_ = edge;
-        DecodeIcon(file.data(), file.size(), edge, scratch_);
+        DecodeMappedFile(fileName_, [&](const std::uint8_t* data, std::size_t size) {
+            DecodeIcon(data, size, edge, scratch_);
+        });
         break;
     }
-    case Reader::Bmp: {
-        const MappedFile file(fileName_);
-        DecodeBmp(file.data(), file.size(), scratch_, loadForOperations_);
+    case Reader::Bmp:
+        DecodeMappedFile(fileName_, [&](const std::uint8_t* data, std::size_t size) {
+            DecodeBmp(data, size, scratch_, loadForOperations_);
+        });
         break;
-    }
     case Reader::Png:
         png_.LoadFromFile(fileName_, scratch_, &loaded);
         break;

@@ -13,8 +13,9 @@ void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out
 }
 
 void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
-    const MappedFile file(path);
-    Decode(file.data(), file.size(), out, metadata);
+    DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
+        Decode(data, size, out, metadata);
+    });
 }
 
 std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp,
@@ -24,7 +25,8 @@ std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp,
 
 void TJpegImage::SaveToFile(const TBitmap& bmp, const std::string& path,
                             const ImageMetadata* metadata) const {
-    SaveAtomically(path, [&](ByteSink& file) { EncodeJpeg(bmp, ProgressiveEncoding, file, metadata); });
+    SaveAtomically(path,
+                   [&](ByteSink& file) { EncodeJpeg(bmp, ProgressiveEncoding, file, metadata); });
 }
 
 } // namespace tonvik

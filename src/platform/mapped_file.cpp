@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/limits.h"
+#include "platform/mapping_guard.h"
 
 namespace tonvik {
 
@@ -20,6 +22,7 @@ namespace {
     throw EFileError("Cannot read file \"" + path + "\": " + std::strerror(err));
 }
 
+// Closes a descriptor unless it is handed on.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -31,6 +34,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -39,7 +43,8 @@ private:
 } // namespace
 
 MappedFile::MappedFile(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a named pipe would otherwise wait for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         throw EFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
     }
@@ -51,8 +56,7 @@ MappedFile::MappedFile(const std::string& path) {
         throw EFileError("Cannot read file \"" + path + "\": it is a folder");
     }
     if (!S_ISREG(st.st_mode)) {
-        ReadStream(fd.get(), path);
-        return;
+        ThrowNotRegularFile(path);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > MaxFileBytes()) {
@@ -66,15 +70,34 @@ MappedFile::MappedFile(const std::string& path) {
         ReadStream(fd.get(), path);
         return;
     }
+    auto guard = std::make_unique<MappingGuard>(p, size);
+    if (!guard->Guarded()) {
+        ::munmap(p, size);
+        ReadStream(fd.get(), path);
+        return;
+    }
     mapping_ = p;
     data_ = static_cast<const std::uint8_t*>(p);
     size_ = static_cast<std::size_t>(size);
+    guard_ = std::move(guard);
+    fd_ = fd.release();
 }
 
 MappedFile::~MappedFile() {
     if (mapping_ != nullptr) {
+        guard_.reset();
         ::munmap(mapping_, size_);
+        ::close(fd_);
     }
+}
+
+bool MappedFile::Changed() const {
+    if (mapping_ == nullptr) {
+        return false;
+    }
+    struct stat st {};
+    return guard_->Changed() || ::fstat(fd_, &st) != 0 ||
+           static_cast<std::uint64_t>(st.st_size) != size_;
 }
 
 // Reads in growing steps, so the memory follows what actually arrives, and stops one byte
@@ -105,6 +128,25 @@ void MappedFile::ReadStream(int fd, const std::string& path) {
     copy_.shrink_to_fit();
     data_ = copy_.data();
     size_ = used;
+}
+
+void ThrowNotRegularFile(const std::string& path) {
+    throw EFileError("Cannot open file \"" + path + "\": it is not a regular file");
+}
+
+void DecodeMappedFile(const std::string& path,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& decode) {
+    const MappedFile file(path);
+    try {
+        decode(file.data(), file.size());
+    } catch (...) {
+        if (!file.Changed()) {
+            throw;
+        }
+    }
+    if (file.Changed()) {
+        throw EFileError("The file \"" + path + "\" changed while it was read");
+    }
 }
 
 } // namespace tonvik

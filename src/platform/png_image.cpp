@@ -13,8 +13,9 @@ void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
 }
 
 void TPngImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
-    const MappedFile file(path);
-    Decode(file.data(), file.size(), out, metadata);
+    DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
+        Decode(data, size, out, metadata);
+    });
 }
 
 std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp,

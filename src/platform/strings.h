@@ -14,6 +14,10 @@ int StrToInt(std::string_view text);
 // True when the path names an existing regular file (links followed).
 bool FileExists(const std::string& path);
 
+// True when the path names something that is neither a regular file nor a folder: a named
+// pipe, a device or a socket (links followed).
+bool IsSpecialFile(const std::string& path);
+
 // The part of the file name from its last dot on, dot included; empty when the file
 // name has no dot. Dots in folder names do not count.
 std::string ExtractFileExt(const std::string& path);

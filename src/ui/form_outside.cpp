@@ -48,10 +48,11 @@ void TForm5::OpenFromOutside(const QString& path) {
     Protect([&] { OpenFile(path); });
 }
 
-// A name from outside that is no file is said so, where "Otwórz" can only offer files.
+// A name from outside that is no file is said so, where "Otwórz" can only offer files; the
+// document says what a pipe or device is.
 void TForm5::OpenFile(const QString& path) {
     const std::string name = ToPath(QFileInfo(path).absoluteFilePath());
-    if (!FileExists(name)) {
+    if (!FileExists(name) && !IsSpecialFile(name)) {
         throw EFileError("Cannot open file \"" + name + "\"");
     }
     document_.SetFileName(name);

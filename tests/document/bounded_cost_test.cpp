@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,21 +171,23 @@ TEST(BoundedCost, APictureWithinThePixelsButBeyondTheMemoryIsRefusedByItsBytes) 
     EXPECT_EQ(bmp.Width(), 1024);
 }
 
-TEST(BoundedCost, APipeIsReadAsAStreamAndAFolderIsRefused) {
+// Reading a named pipe would wait for a writer that may never come, and a device may
+// never end: neither is read, and a pipe with no writer is refused at once.
+TEST(BoundedCost, APipeADeviceOrAFolderIsRefusedWithoutWaiting) {
     tt::TempDir dir;
     const std::string fifo = dir.File("pipe.bmp");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const tt::TempDir source;
-    tt::WriteBmpFile(source.File("a.bmp"), tt::RandomPicture(5, 3, 1));
-    std::thread writer([&] {
-        std::ifstream in(source.File("a.bmp"), std::ios::binary);
-        std::ofstream out(fifo, std::ios::binary);
-        out << in.rdbuf();
-    });
-    {
-        const MappedFile file(fifo);
-        EXPECT_EQ(file.size(), std::filesystem::file_size(source.File("a.bmp")));
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {dir.Path().string(), "it is a folder"},
+    };
+    for (const auto& [path, says] : cases) {
+        try {
+            const MappedFile file(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const EFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
     }
-    writer.join();
-    EXPECT_THROW(MappedFile{dir.Path().string()}, EFileError);
 }

@@ -89,6 +89,12 @@ TEST(MessagesTest, DetailsAndKindsArePolishAndNamesAreKept) {
          "Nie można zapisać pliku „/x/y.png”: brak uprawnień"},
         {"Cannot read the picture: the PNG file is damaged (IDAT: CRC error)",
          "Nie można wczytać obrazu: plik PNG jest uszkodzony (IDAT: CRC error)"},
+        {"Cannot read the picture: the JPEG file is damaged (it declares 11584 x 11584 pixels "
+         "in only 0 bytes of picture data)",
+         "Nie można wczytać obrazu: plik JPEG jest uszkodzony (podaje 11584 x 11584 pikseli w "
+         "zaledwie 0 bajtach danych obrazu)"},
+        {"The file \"/tmp/a.png\" changed while it was read",
+         "Plik „/tmp/a.png” zmienił się w trakcie wczytywania"},
         {"Something new the catalogue has not heard of", "Something new the catalogue has not "
                                                          "heard of"},
     };

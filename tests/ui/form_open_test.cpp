@@ -2,6 +2,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "form_fixture.h"
 
 namespace tonvik::testing {
@@ -135,6 +137,33 @@ TEST_F(FormOpenTest, ADamagedFileShowsOneErrorAndKeepsThePicture) {
         EXPECT_EQ(Shown(), changed);
         EXPECT_EQ(form->Doc().Log().Text(), "\nNegatyw");
         EXPECT_EQ(form->Doc().FileName(), path) << "a reload reads the file chosen last";
+    }
+    EXPECT_EQ(rec->beeps, 1);
+}
+
+// A named pipe would make reading wait for a writer that never comes; a device may never
+// end. Each is refused at once with one message, however it is opened.
+TEST_F(FormOpenTest, APipeOrADeviceIsRefusedAtOnceWithOneMessage) {
+    Open(Picture());
+    const QImage shown = Shown();
+    const std::string pipe = dir.File("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = dir.File("device.jpg");
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::function<void(const std::string&)> ways[] = {
+        [&](const std::string& path) { Open(path); },
+        [&](const std::string& path) { form->OpenFromOutside(QString::fromStdString(path)); },
+    };
+    for (const auto& open : ways) {
+        for (const std::string& path : {pipe, device}) {
+            SCOPED_TRACE(path);
+            rec->errors.clear();
+            open(path);
+            EXPECT_EQ(rec->errors,
+                      QStringList{"Nie można otworzyć pliku „" + QString::fromStdString(path) +
+                                  "”: to nie jest zwykły plik"});
+            EXPECT_EQ(Shown(), shown);
+        }
     }
     EXPECT_EQ(rec->beeps, 1);
 }
