@@ -1,6 +1,6 @@
 # Shared by the scripts: the packages every build needs and the configure step.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libjpeg62-turbo-dev libpng-dev
-                libexiv2-dev libgtest-dev qt6-base-dev qt6-translations-l10n libgl-dev
+                libdeflate-dev libexiv2-dev libgtest-dev qt6-base-dev qt6-translations-l10n libgl-dev
                 fonts-liberation2 desktop-file-utils appstream)
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

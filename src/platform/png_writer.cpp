@@ -3,9 +3,12 @@
 #include <string>
 #include <utility>
 
+#include <libdeflate.h>
+
 #include "platform/errors.h"
 #include "platform/limits.h"
 #include "platform/png_codec.h"
+#include "platform/png_deflate.h"
 #include "platform/png_metadata.h"
 #include "platform/png_support.h"
 #include "platform/row_rgb.h"
@@ -86,9 +89,9 @@ PngPalette MakePalette(const TBitmap& bmp) {
     return p;
 }
 
-// Sets a jump point, so it owns no C++ objects (see png_support.h).
-bool Write(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette* palette,
-           std::uint8_t* rgbRow) {
+// Sets a jump point, so it owns no C++ objects (see png_support.h). Writes what comes
+// before the image data.
+bool WriteHead(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette* palette) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
@@ -119,19 +122,99 @@ bool Write(WriteState& s, const TBitmap& bmp, bool interlaced, const PngPalette*
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, s.info);
-    const int passes = png_set_interlace_handling(png);
+    return true;
+}
+
+// An interlaced picture's passes go through the library's own deflate.
+bool WriteInterlacedRows(WriteState& s, const TBitmap& bmp, bool indexed, std::uint8_t* rgbRow) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    const int passes = png_set_interlace_handling(s.png);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < bmp.Height(); ++y) {
-            if (palette != nullptr) {
-                png_write_row(png, bmp.ScanLine(y));
+            if (indexed) {
+                png_write_row(s.png, bmp.ScanLine(y));
             } else {
                 RowToRgb(bmp, y, rgbRow);
-                png_write_row(png, rgbRow);
+                png_write_row(s.png, rgbRow);
             }
         }
     }
-    png_write_end(png, nullptr);
+    png_write_end(s.png, nullptr);
     return true;
+}
+
+// Chunks of the file written straight to the sink: the stream of image data gathered
+// into IDAT chunks of a fair size, then the end chunk. Every piece of metadata has gone
+// before the image data.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(ByteSink& out) : out_(out) {}
+
+    void Data(const std::uint8_t* data, std::size_t size) {
+        pending_.insert(pending_.end(), data, data + size);
+        if (pending_.size() >= kChunkBytes) {
+            Chunk("IDAT", pending_.data(), pending_.size());
+            pending_.clear();
+        }
+    }
+
+    void End() {
+        if (!pending_.empty()) {
+            Chunk("IDAT", pending_.data(), pending_.size());
+        }
+        Chunk("IEND", nullptr, 0);
+    }
+
+private:
+    static constexpr std::size_t kChunkBytes = 256 * 1024;
+
+    void Chunk(const char* type, const std::uint8_t* data, std::size_t size) {
+        std::uint8_t head[8];
+        PutBigEndian(head, static_cast<std::uint32_t>(size));
+        std::copy(type, type + 4, head + 4);
+        std::uint32_t crc = libdeflate_crc32(0, head + 4, 4);
+        if (size > 0) { // given no buffer, the function starts over
+            crc = libdeflate_crc32(crc, data, size);
+        }
+        std::uint8_t tail[4];
+        PutBigEndian(tail, crc);
+        out_.Write(head, 8);
+        if (size > 0) {
+            out_.Write(data, size);
+        }
+        out_.Write(tail, 4);
+    }
+
+    static void PutBigEndian(std::uint8_t* p, std::uint32_t v) {
+        p[0] = static_cast<std::uint8_t>(v >> 24);
+        p[1] = static_cast<std::uint8_t>(v >> 16);
+        p[2] = static_cast<std::uint8_t>(v >> 8);
+        p[3] = static_cast<std::uint8_t>(v);
+    }
+
+    ByteSink& out_;
+    std::vector<std::uint8_t> pending_;
+};
+
+// The rows of a non-interlaced picture, Sub-filtered and deflated at the writer's level
+// in pieces (on several threads where there are cores), as the file's IDAT chunks.
+void WriteImageData(const TBitmap& bmp, bool indexed, ByteSink& out) {
+    const int bits = indexed ? BitsPerPixel(bmp.GetPixelFormat()) : 24;
+    const std::size_t rowBytes = (static_cast<std::size_t>(bmp.Width()) * bits + 7) / 8;
+    ChunkWriter chunks(out);
+    DeflatePngRows(
+        bmp.Height(), rowBytes, indexed ? 1 : 3, kCompressionLevel,
+        [&](int y, std::uint8_t* row) {
+            if (indexed) {
+                std::copy(bmp.ScanLine(y), bmp.ScanLine(y) + rowBytes, row);
+            } else {
+                RowToRgb(bmp, y, row);
+            }
+        },
+        [&](const std::uint8_t* data, std::size_t size) { chunks.Data(data, size); });
+    chunks.End();
 }
 
 struct WriteGuard {
@@ -141,14 +224,14 @@ struct WriteGuard {
 
 } // namespace
 
-void EncodePng(const TBitmap& bmp, bool interlaced, ByteSink& out,
-               const ImageMetadata* metadata) {
+void EncodePng(const TBitmap& bmp, bool interlaced, ByteSink& out, const ImageMetadata* metadata) {
     if (bmp.Empty()) {
         throw EInvalidGraphic("There is no picture to save");
     }
     const bool indexed = HasPalette(bmp.GetPixelFormat());
     const PngPalette palette = indexed ? MakePalette(bmp) : PngPalette{};
-    std::vector<std::uint8_t> rgbRow(indexed ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
+    std::vector<std::uint8_t> rgbRow(
+        indexed || !interlaced ? 0 : 3 * static_cast<std::size_t>(bmp.Width()));
     std::vector<png_text> texts =
         metadata != nullptr ? PngTextChunks(*metadata) : std::vector<png_text>{};
     WriteState s;
@@ -160,11 +243,16 @@ void EncodePng(const TBitmap& bmp, bool interlaced, ByteSink& out,
     if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
         throw EOutOfResources("Not enough memory to write the picture");
     }
-    if (!Write(s, bmp, interlaced, indexed ? &palette : nullptr, rgbRow.data())) {
+    const bool written = WriteHead(s, bmp, interlaced, indexed ? &palette : nullptr) &&
+                         (!interlaced || WriteInterlacedRows(s, bmp, indexed, rgbRow.data()));
+    if (!written) {
         if (s.sinkError) {
             std::rethrow_exception(s.sinkError);
         }
         throw EInvalidGraphic(std::string("Cannot write the PNG file: ") + s.message.text);
+    }
+    if (!interlaced) {
+        WriteImageData(bmp, indexed, out);
     }
 }
 
