@@ -54,12 +54,12 @@ make_files() {
 }
 
 # run OUTPUT COMMAND...: one run pinned to core 0 with OUTPUT removed first; appends
-# "seconds kilobytes" to $FILES/times.
+# "wall-seconds kilobytes cpu-seconds" to $FILES/times.
 run() {
     local output=$1
     shift
     rm -f "$output"
-    /usr/bin/time -f '%e %M' -a -o "$FILES/times" taskset -c 0 "$@" >/dev/null
+    /usr/bin/time -f '%e %M %U %S' -a -o "$FILES/times" taskset -c 0 "$@" >/dev/null
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -80,14 +80,16 @@ row() {
         run "$vips_out" $vips
         cat "$FILES/times" >>"$FILES/vips"
     done
-    local ot om vt vm
+    local ot om oc vt vm vc
     ot=$(cut -d' ' -f1 "$FILES/ours" | median)
     om=$(cut -d' ' -f2 "$FILES/ours" | median)
+    oc=$(awk '{ print $3 + $4 }' "$FILES/ours" | median)
     vt=$(cut -d' ' -f1 "$FILES/vips" | median)
     vm=$(cut -d' ' -f2 "$FILES/vips" | median)
-    awk -v n="$name" -v ot="$ot" -v om="$om" -v vt="$vt" -v vm="$vm" 'BEGIN {
-        printf "| %-28s | %5.2f s %5.0f MB | %5.2f s %5.0f MB | %5.2f |\n",
-               n, ot, om / 1024, vt, vm / 1024, vt > 0 ? ot / vt : 0 }'
+    vc=$(awk '{ print $3 + $4 }' "$FILES/vips" | median)
+    awk -v n="$name" -v ot="$ot" -v om="$om" -v oc="$oc" -v vt="$vt" -v vm="$vm" -v vc="$vc" \
+        'BEGIN { printf "| %-18s | %5.2f s %5.2f s %4.0f MB | %5.2f s %5.2f s %4.0f MB | %5.2f |\n",
+                 n, ot, oc, om / 1024, vt, vc, vm / 1024, (vt > 0 ? ot / vt : 0) }'
 }
 
 size_mb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f MB", b / 1048576 }'; }
@@ -101,8 +103,10 @@ table() {
     echo "Blur: libvips conv with a 3 x 3 mask of ones over 9, integer precision."
     echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
-    echo "| what                         | tonvik-batch       | vips               | ratio |"
-    echo "|------------------------------|--------------------|--------------------|-------|"
+    echo "Each side: wall time, CPU time (user + system), peak memory; ratio of wall times."
+    echo
+    echo "| what               | tonvik-batch            | vips                    | ratio |"
+    echo "|--------------------|-------------------------|-------------------------|-------|"
     row "BMP negate" "$f/out.bmp" "$BATCH $f/in.bmp $f/out.bmp negate" \
         "$f/out.v" "vips invert $f/in.v $f/out.v"
     row "BMP flip-vertical" "$f/out.bmp" "$BATCH $f/in.bmp $f/out.bmp flip-vertical" \
