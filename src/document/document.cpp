@@ -63,7 +63,7 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
         png_.LoadFromFile(fileName_, scratch_, &loaded);
         break;
     case Reader::Jpeg:
-        jpeg_.LoadFromFile(fileName_, scratch_, &loaded);
+        jpeg_.LoadFromFile(fileName_, scratch_, &loaded, loadForOperations_);
         break;
     }
     const MetadataReport report = CheckMetadata(loaded);

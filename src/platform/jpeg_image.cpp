@@ -8,13 +8,14 @@
 namespace tonvik {
 
 void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
-                        ImageMetadata* metadata) {
-    ProgressiveEncoding = DecodeJpeg(data, size, out, metadata);
+                        ImageMetadata* metadata, bool widen) {
+    ProgressiveEncoding = DecodeJpeg(data, size, out, metadata, widen);
 }
 
-void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
+void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata,
+                              bool widen) {
     DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
-        Decode(data, size, out, metadata);
+        Decode(data, size, out, metadata, widen);
     });
 }
 

@@ -17,10 +17,12 @@ public:
     // Decodes into `out`: pf24bit for colour (CMYK and Adobe files converted), pf8bit
     // with a grey palette for grey files. EInvalidGraphic on failure; `out` and the
     // progressive flag are untouched then.
-    // With `metadata`, also what the file carried besides the picture.
+    // With `metadata`, also what the file carried besides the picture. With `widen`,
+    // colour comes at 32 bits per pixel (see DecodeJpeg).
     void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
-                ImageMetadata* metadata = nullptr);
-    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr);
+                ImageMetadata* metadata = nullptr, bool widen = false);
+    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr,
+                      bool widen = false);
 
     // Quality 90, colour (never grey), from R, G, B; the fourth byte is not written.
     // With `metadata` (as MetadataForSave prepares it) written into the file.

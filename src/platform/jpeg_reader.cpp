@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -121,6 +123,19 @@ void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inve
     }
 }
 
+// The library fills the fourth byte of B, G, R, X with 255; a widened picture has 0
+// there, as the conversion to 32 bits gives. Cleared while the rows are in the cache.
+void ClearFourthBytes(std::uint8_t* row, int width) {
+    constexpr std::uint32_t kColour =
+        std::endian::native == std::endian::little ? 0x00FFFFFFU : 0xFFFFFF00U;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * x, 4);
+        v &= kColour;
+        std::memcpy(row + 4 * x, &v, 4);
+    }
+}
+
 bool ReadRows(ReadState& s, TBitmap& bmp, std::uint8_t* cmykRow, bool inverted) {
     if (setjmp(s.errors.jump)) {
         return false;
@@ -145,6 +160,11 @@ bool ReadRows(ReadState& s, TBitmap& bmp, std::uint8_t* cmykRow, bool inverted) 
             rows[i] = bmp.ScanLine(y + i);
         }
         jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
+        if (bmp.GetPixelFormat() == PixelFormat::pf32bit) {
+            for (int i = 0; i < n; ++i) {
+                ClearFourthBytes(rows[i], bmp.Width());
+            }
+        }
     }
     return true;
 }
@@ -205,7 +225,8 @@ std::uint64_t MemoryNeeded(const jpeg_decompress_struct& cinfo, PixelFormat form
 
 } // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageMetadata* metadata) {
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageMetadata* metadata,
+                bool widen) {
     auto state = std::make_unique<ReadState>();
     JpegSegments segments;
     state->segments = metadata != nullptr ? &segments : nullptr;
@@ -216,24 +237,27 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageM
     }
     jpeg_decompress_struct& cinfo = state->cinfo;
     CheckPlausibleSize(cinfo, data, size);
-    const PixelFormat format =
-        cinfo.jpeg_color_space == JCS_GRAYSCALE ? PixelFormat::pf8bit : PixelFormat::pf24bit;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const PixelFormat format = cinfo.jpeg_color_space == JCS_GRAYSCALE ? PixelFormat::pf8bit
+                               : widen && !cmyk                        ? PixelFormat::pf32bit
+                                                                       : PixelFormat::pf24bit;
     CheckPictureBytes(cinfo.image_width, cinfo.image_height, MemoryNeeded(cinfo, format));
     // The library's own ceiling, should our count ever fall short of what it asks for.
     cinfo.mem->max_memory_to_use = static_cast<long>(MaxPictureBytes());
 
     TBitmap result;
     std::vector<std::uint8_t> cmykRow;
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
         cinfo.out_color_space = JCS_GRAYSCALE;
         result.Palette() = GreyPalette(256);
         result.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
                         PixelFormat::pf8bit);
     } else {
-        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+        cinfo.out_color_space = cmyk                             ? JCS_CMYK
+                                : format == PixelFormat::pf32bit ? JCS_EXT_BGRX
+                                                                 : JCS_EXT_BGR;
         result.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
-                        PixelFormat::pf24bit);
+                        format);
         if (cmyk) {
             cmykRow.resize(4 * static_cast<std::size_t>(cinfo.image_width));
         }

@@ -12,6 +12,7 @@
 #include "cli/batch_run.h"
 #include "document/document.h"
 #include "platform/errors.h"
+#include "platform/jpeg_codec.h"
 #include "support/document_steps.h"
 #include "support/files.h"
 #include "support/pictures.h"
@@ -74,28 +75,33 @@ TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
         "\nRozjaśnij 20\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\nRozmiar: 7 x 4\nNegatyw\n\n");
 }
 
-// A 24-bit BMP is read straight at 32 bits when operations follow: the file written is the
-// window's, and without operations the picture keeps its 24 bits.
+// A 24-bit BMP and a colour JPEG are read straight at 32 bits when operations follow: the
+// file written is the window's, and without operations the picture keeps its 24 bits.
 TEST_F(BatchTest, TwentyFourBitPicturesGiveTheWindowsResult) {
     TBitmap picture = tt::RandomPicture(7, 5, 9);
     picture.SetPixelFormat(PixelFormat::pf24bit);
     tt::WriteBmpFile(input, picture);
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(picture, false);
+    tt::WriteText(dir.File("in.jpg"), std::string(jpeg.begin(), jpeg.end()));
     const std::pair<std::vector<std::string>, tt::DocumentSteps> cases[] = {
         {{}, {}},
         {{"negate"}, {{Operation::Negate, {}}}},
         {{"flip-vertical", "blur"}, {{Operation::FlipVertical, {}}, {Operation::Blur, {}}}},
         {{"resize=3x2"}, {{Operation::Resize, {"20", "3", "2"}}}},
     };
-    for (const auto& [operations, steps] : cases) {
-        SCOPED_TRACE(operations.empty() ? "none" : operations[0]);
-        std::vector<std::string> args = {input, dir.File("out.bmp")};
-        args.insert(args.end(), operations.begin(), operations.end());
-        const Result r = RunTool(args);
-        ASSERT_EQ(r.code, 0) << r.err;
-        const TBitmap written = tt::ReadBmpFile(dir.File("out.bmp"));
-        EXPECT_TRUE(tt::SamePixels(written, tt::ApplyThroughDocument(input, steps)));
-        EXPECT_EQ(written.GetPixelFormat(),
-                  steps.empty() ? PixelFormat::pf24bit : PixelFormat::pf32bit);
+    for (const std::string& file : {input, dir.File("in.jpg")}) {
+        for (const auto& [operations, steps] : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << file << " " << (operations.empty() ? "none" : operations[0]));
+            std::vector<std::string> args = {file, dir.File("out.bmp")};
+            args.insert(args.end(), operations.begin(), operations.end());
+            const Result r = RunTool(args);
+            ASSERT_EQ(r.code, 0) << r.err;
+            const TBitmap written = tt::ReadBmpFile(dir.File("out.bmp"));
+            EXPECT_TRUE(tt::SamePixels(written, tt::ApplyThroughDocument(file, steps)));
+            EXPECT_EQ(written.GetPixelFormat(),
+                      steps.empty() ? PixelFormat::pf24bit : PixelFormat::pf32bit);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "support/jpeg_png_fixtures.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 using tonvik::testing::JpegColour;
@@ -130,6 +131,41 @@ JpegLayout Noise(int w, int h, bool progressive) {
         p[2] = static_cast<std::uint8_t>(v >> 8);
     };
     return s;
+}
+
+// Read for an operation, a colour file gives at 32 bits what reading it and converting it
+// would; CMYK and grey files come as they always do. Sizes around the 8 and 16 pixel
+// blocks, baseline and progressive.
+TEST(JpegDecode, ReadForAnOperationGivesWhatTheConversionMakes) {
+    struct Case {
+        JpegLayout layout;
+        PixelFormat widened;
+    };
+    std::vector<Case> cases;
+    for (const auto& [w, h] : {std::pair{1, 1}, {7, 5}, {17, 9}, {33, 18}}) {
+        for (bool progressive : {false, true}) {
+            cases.push_back({Noise(w, h, progressive), PixelFormat::pf32bit});
+        }
+    }
+    cases.push_back({ColourLayout(JpegColour::Cmyk, false), PixelFormat::pf24bit});
+    JpegLayout grey = ColourLayout(JpegColour::Rgb, false);
+    grey.colour = JpegColour::Grey;
+    grey.pixel = [](int x, int y, std::uint8_t* p) { p[0] = static_cast<std::uint8_t>(x * y); };
+    cases.push_back({grey, PixelFormat::pf8bit});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.layout.width << "x" << c.layout.height
+                                          << (c.layout.progressive ? " progressive" : ""));
+        const std::vector<std::uint8_t> file = MakeJpeg(c.layout);
+        TJpegImage jpeg;
+        TBitmap expected, widened;
+        jpeg.Decode(file.data(), file.size(), expected);
+        jpeg.Decode(file.data(), file.size(), widened, nullptr, true);
+        ASSERT_EQ(widened.GetPixelFormat(), c.widened);
+        if (c.widened == PixelFormat::pf32bit) {
+            expected.SetPixelFormat(PixelFormat::pf32bit);
+        }
+        EXPECT_TRUE(tonvik::testing::SamePixels(widened, expected));
+    }
 }
 
 TEST(JpegDecode, ACutFileIsAnErrorNotAHalfGreyPicture) {
