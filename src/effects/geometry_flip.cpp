@@ -1,38 +1,56 @@
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "effects/column_progress.h"
 #include "effects/geometry.h"
 #include "effects/geometry_kernels.h"
-#include "effects/scratch_result.h"
+#include "effects/pixel_rows.h"
 
 namespace tonvik::effects {
 
 namespace {
 
-void FlipRows(SourceRows src, ResultRows dst, int width, int height, bool vertical,
-              ColumnProgress& report) {
+// Top and bottom rows trade places pair by pair through one row of scratch.
+void SwapRows(ResultRows rows, int width, int height, ColumnProgress& report) {
+    const std::size_t bytes = std::size_t{4} * width;
+    std::vector<std::uint32_t> spare(static_cast<std::size_t>(width));
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint32_t* top = rows.Row(y);
+        std::uint32_t* bottom = rows.Row(height - 1 - y);
+        std::memcpy(spare.data(), top, bytes);
+        std::memcpy(top, bottom, bytes);
+        std::memcpy(bottom, spare.data(), bytes);
+        report.Update(std::int64_t{width} * 2 * (y + 1));
+    }
+}
+
+void MirrorRows(ResultRows rows, int width, int height, ColumnProgress& report) {
     const auto mirrorRow = detail::ActiveGeometryKernels().mirrorRow;
+    std::vector<std::uint32_t> spare(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        if (vertical) {
-            std::memcpy(dst.Row(y), src.Row(height - 1 - y), std::size_t{4} * width);
-        } else {
-            mirrorRow(src.Row(y), dst.Row(y), width);
-        }
+        std::copy(rows.Row(y), rows.Row(y) + width, spare.data());
+        mirrorRow(spare.data(), rows.Row(y), width);
         report.Update(std::int64_t{width} * (y + 1));
     }
 }
 
 } // namespace
 
-void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn& progress) {
+// In place: a mirror needs no second picture (96 MB at 24 megapixels) to be allocated and
+// written, only a row; the scratch bitmap is left as it is.
+void FlipImage(TBitmap& work, TBitmap& /*scratch*/, bool vertical, const ProgressFn& progress) {
+    work.SetPixelFormat(PixelFormat::pf32bit);
     const int width = work.Width();
     const int height = work.Height();
-    PrepareResult(work, scratch, width, height);
     ColumnProgress report(progress, width, std::int64_t{width} * height);
     if (!work.Empty()) {
-        FlipRows(ReadRows(work), WriteRows(scratch), width, height, vertical, report);
+        if (vertical) {
+            SwapRows(WriteRows(work), width, height, report);
+        } else {
+            MirrorRows(WriteRows(work), width, height, report);
+        }
     }
-    TakeResult(work, scratch);
     report.Finish();
 }
 
