@@ -8,6 +8,7 @@
 
 #include "bench_opencv.h"
 #include "bench_picture.h"
+#include "bench_threads.h"
 #include "platform/bmp_codec.h"
 #include "platform/jpeg_image.h"
 #include "platform/png_image.h"
@@ -72,6 +73,7 @@ std::vector<int> OpenCvParams(Format f) {
 }
 
 void BM_Encode(benchmark::State& state, Format f) {
+    const Threads one(state, 1); // the PNG writer would deflate on every core
     for (auto _ : state) {
         benchmark::DoNotOptimize(Encode(f));
     }

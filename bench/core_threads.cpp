@@ -1,17 +1,18 @@
 // The compute-bound work on 1 and 2 threads side by side (the result is the same to the
 // bit either way): scaling the 6000 x 4000 picture to the 800 x 700 view beside OpenCV's
-// area resize, sharpening, saturation and a quarter turn.
+// area resize, sharpening, saturation, a quarter turn and the PNG writer's deflate.
 #include <benchmark/benchmark.h>
 
 #include <utility>
 #include <vector>
 
 #include "bench_picture.h"
+#include "bench_threads.h"
 #include "effects/area_scale.h"
 #include "effects/filters.h"
 #include "effects/geometry.h"
 #include "effects/tonal.h"
-#include "platform/parallel.h"
+#include "platform/png_image.h"
 
 namespace {
 
@@ -21,23 +22,8 @@ using namespace tonvik::bench;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 700;
 
-// Sets the thread count for one benchmark and puts the old one back.
-class Threads {
-public:
-    explicit Threads(benchmark::State& state) : saved_(WorkerThreads()) {
-        SetWorkerThreads(static_cast<int>(state.range(0)));
-        state.SetLabel(std::to_string(state.range(0)) + " thread(s)");
-    }
-    ~Threads() { SetWorkerThreads(saved_); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-
-private:
-    int saved_;
-};
-
 void BM_ViewScale(benchmark::State& state) {
-    const Threads threads(state);
+    const Threads threads(state, static_cast<int>(state.range(0)));
     std::vector<std::uint8_t> out(std::size_t{4} * kViewWidth * kViewHeight);
     for (auto _ : state) {
         effects::AreaScale(SharedPicture(), out.data(), 4 * kViewWidth, kViewWidth, kViewHeight);
@@ -59,7 +45,7 @@ void BM_ViewScale_OpenCvArea(benchmark::State& state) {
 // The work bitmap is a copy of the shared picture; the operations that change it in
 // place (saturation) make each iteration start from their own last result.
 template <typename Operation> void RunOnCopy(benchmark::State& state, Operation op) {
-    const Threads threads(state);
+    const Threads threads(state, static_cast<int>(state.range(0)));
     static TBitmap work;
     static TBitmap scratch;
     work.Assign(SharedPicture());
@@ -81,10 +67,22 @@ void BM_TurnRightThreads(benchmark::State& state) {
     RunOnCopy(state, [](TBitmap& w, TBitmap& s) { effects::TurnImage(w, s, true); });
 }
 
+// The file is the same to the byte on any number of threads.
+void BM_PngEncodeThreads(benchmark::State& state) {
+    const Threads threads(state, static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = TPngImage().Encode(SharedPicture()).size();
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes(SharedPicture()));
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+
 BENCHMARK(BM_ViewScale)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ViewScale_OpenCvArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SharpenThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaturationThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnRightThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
