@@ -14,7 +14,8 @@ namespace tonvik {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+// Large blocks: a 24 megapixel picture goes out in about a hundred writes.
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr int kMaxLinkHops = 40; // as the kernel allows
 constexpr int kNameTries = 100;
 
