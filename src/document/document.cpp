@@ -1,6 +1,8 @@
 #include "document/document.h"
 
+#include <functional>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "platform/atomic_file_writer.h"
@@ -80,19 +82,36 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     }
 }
 
-// While the user looks at the new picture, the scratch bitmap takes the size an
-// operation's result needs and its pages are faulted in on a thread, so the first
-// operation costs what later ones do. Without the memory the first operation reports it.
+// While the user looks at the picture, the scratch bitmap takes the size an operation's
+// result needs and its pages are faulted in on a thread, which then makes in the spare
+// bitmap the 32-bit copy the next undo step needs: the next operation costs what a warm
+// one does. Without the memory the operation reports it, or makes its copy itself.
 void Document::WarmScratch() {
-    try {
-        scratch_.Allocate(work_.Width(), work_.Height(), PixelFormat::pf32bit);
-    } catch (const Exception&) {
-        scratch_.Clear();
-        return;
+    scratchWarmer_.Wait();
+    spareOf_.reset();
+    std::vector<std::span<std::uint8_t>> blocks;
+    for (TBitmap* kept : {&scratch_, &spare_}) {
+        try {
+            kept->Allocate(work_.Width(), work_.Height(), PixelFormat::pf32bit);
+        } catch (const Exception&) {
+            kept->Clear();
+        }
     }
     if (!scratch_.Empty()) {
-        scratchWarmer_.Start(scratch_.ScanLine(0), scratch_.Stride() * scratch_.Height());
+        blocks.emplace_back(scratch_.ScanLine(0), scratch_.Stride() * scratch_.Height());
     }
+    std::function<void()> copy;
+    if (!spare_.Empty() && spare_.Stride() * spare_.Height() <= history_.Budget()) {
+        copy = [this, revision = revision_] {
+            try {
+                spare_.AssignConverted(work_, PixelFormat::pf32bit);
+                spareOf_ = revision;
+            } catch (...) {
+                // The operation makes its copy itself and reports what stops it.
+            }
+        };
+    }
+    scratchWarmer_.Start(std::move(blocks), std::move(copy));
 }
 
 int Document::Prepare(Operation op, const FieldTexts& fields) const {
@@ -109,11 +128,23 @@ int Document::Prepare(Operation op, const FieldTexts& fields) const {
 void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
     Prepare(op, fields); // every refusal comes before the copy is made
     std::optional<HistoryStep> step = StepBefore(op);
-    std::string line = Run(op, fields, progress);
+    std::string line;
+    try {
+        line = Run(op, fields, progress);
+    } catch (...) {
+        if (step && step->picture) {
+            // The copy goes back to the spare memory, the picture before to work.
+            spare_ = std::exchange(work_, std::move(*step->picture));
+        }
+        throw;
+    }
     log_.Append(line);
     if (step) {
         step->line = std::move(line);
         history_.Record(std::move(*step));
+    }
+    if (warmScratch_) {
+        WarmScratch();
     }
 }
 
@@ -126,17 +157,33 @@ std::optional<HistoryStep> Document::StepBefore(Operation op) {
         return step;
     }
     const std::size_t bytes = work_.Stride() * static_cast<std::size_t>(work_.Height());
-    if (bytes > history_.Budget()) {
-        history_.Clear();
-        return std::nullopt;
-    }
-    try {
-        step.picture.emplace().Assign(work_);
-    } catch (const std::bad_alloc&) {
+    if (bytes > history_.Budget() || !KeepBefore(step)) {
         history_.Clear();
         return std::nullopt;
     }
     return step;
+}
+
+// Every operation first makes the picture 32 bits per pixel, so the copy is made so at
+// once: that conversion then costs no fresh memory either.
+bool Document::KeepBefore(HistoryStep& step) {
+    scratchWarmer_.Wait();
+    TBitmap copy = std::exchange(spare_, TBitmap());
+    if (spareOf_ == revision_) {
+        spareOf_.reset();
+        step.picture = std::exchange(work_, std::move(copy));
+        return true;
+    }
+    try {
+        copy.AssignConverted(work_, PixelFormat::pf32bit);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (...) {
+        spare_ = std::move(copy);
+        throw;
+    }
+    step.picture = std::exchange(work_, std::move(copy));
+    return true;
 }
 
 void Document::Cross(HistoryStep& step, Operation op, const effects::ProgressFn& progress) {
@@ -152,6 +199,7 @@ bool Document::Undo(const effects::ProgressFn& progress) {
     if (!history_.CanUndo()) {
         return false;
     }
+    scratchWarmer_.Wait(); // it may still be copying the picture
     HistoryStep step = history_.TakeUndo();
     try {
         Cross(step, step.picture ? step.op : *Info(step.op).inverse, progress);
@@ -161,6 +209,9 @@ bool Document::Undo(const effects::ProgressFn& progress) {
     }
     log_.RemoveLast(step.line);
     history_.PushRedo(std::move(step));
+    if (warmScratch_) {
+        WarmScratch();
+    }
     return true;
 }
 
@@ -168,6 +219,7 @@ bool Document::Redo(const effects::ProgressFn& progress) {
     if (!history_.CanRedo()) {
         return false;
     }
+    scratchWarmer_.Wait(); // it may still be copying the picture
     HistoryStep step = history_.TakeRedo();
     try {
         Cross(step, step.op, progress);
@@ -177,6 +229,9 @@ bool Document::Redo(const effects::ProgressFn& progress) {
     }
     log_.Append(step.line);
     history_.PushUndo(std::move(step));
+    if (warmScratch_) {
+        WarmScratch();
+    }
     return true;
 }
 

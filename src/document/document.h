@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ public:
     // Counts the changes to the working picture (loads and operations), so that a view
     // can tell whether it already shows the latest.
     std::uint64_t Revision() const { return revision_; }
-    // After each load, fault the scratch bitmap's pages in on a thread while the picture
-    // is looked at (the window); off where an operation follows at once (the batch tool).
+    // After each load and each change, make the kept bitmaps the size the next operation
+    // needs and fault their pages in on a thread while the picture is looked at (the
+    // window); off where an operation follows at once (the batch tool).
     void SetWarmScratch(bool warm) { warmScratch_ = warm; }
     // Where an operation surely follows each load (the batch tool with operations), a
     // 24-bit BMP or a colour JPEG is read straight at the 32 bits per pixel that operation
@@ -97,6 +99,9 @@ public:
 private:
     void Decode(Reader reader, const std::string& iconSizeText);
     void WarmScratch();
+    // The working picture moves into the step as it is and a 32-bit copy made in the
+    // spare bitmap takes its place; false when there is no memory for the copy.
+    bool KeepBefore(HistoryStep& step);
     // Runs the operation on the picture and gives its log line.
     std::string Run(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress);
     // The step about to be applied, with a copy of the picture unless the operation
@@ -107,6 +112,10 @@ private:
 
     TBitmap work_;
     TBitmap scratch_;
+    // Memory kept for the copy an operation's undo step needs, so that it is not fresh;
+    // made in the background, it holds the picture of revision spareOf_ at 32 bits.
+    TBitmap spare_;
+    std::optional<std::uint64_t> spareOf_;
     TJpegImage jpeg_;
     TPngImage png_;
     std::string fileName_;

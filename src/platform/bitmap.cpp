@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/errors.h"
+#include "platform/parallel.h"
 
 namespace tonvik {
 
@@ -65,16 +66,36 @@ void TBitmap::Clear() {
     stride_ = RowBytes(0, format_);
 }
 
+namespace {
+
+// Below this many bytes a picture is converted or copied on the calling thread alone.
+constexpr std::size_t kThreadedBytes = std::size_t{4} << 20;
+
+// Calls rows(begin, end) over bands of the picture's rows: on the worker threads when
+// the picture is large. Each row is written by one call, so the result does not depend
+// on the threads.
+template <typename Rows> void ForRows(int height, std::size_t bytes, const Rows& rows) {
+    if (bytes < kThreadedBytes) {
+        rows(0, height);
+        return;
+    }
+    ParallelFor(height, BandGrain(height, 16), rows);
+}
+
+} // namespace
+
 void TBitmap::Assign(const TBitmap& src) {
     if (&src == this) {
         return;
     }
     palette_ = src.palette_;
     Allocate(src.width_, src.height_, src.format_);
-    if (src.height_ > 0) {
-        std::memcpy(buffer_.data(), src.buffer_.data(),
-                    stride_ * static_cast<std::size_t>(height_));
-    }
+    const std::size_t bytes = stride_ * static_cast<std::size_t>(height_);
+    ForRows(height_, bytes, [&](int begin, int end) {
+        const std::size_t from = stride_ * static_cast<std::size_t>(begin);
+        std::memcpy(buffer_.data() + from, src.buffer_.data() + from,
+                    stride_ * static_cast<std::size_t>(end - begin));
+    });
 }
 
 namespace {
@@ -186,19 +207,38 @@ void TBitmap::SetPixelFormat(PixelFormat pf) {
     if (pf == format_) {
         return;
     }
-    // The picture and its converted copy are held together for a moment.
-    CheckPictureBytes(width_, height_,
-                      (stride_ + RowBytes(width_, pf)) * static_cast<std::uint64_t>(height_));
     TBitmap converted;
-    if (HasPalette(pf)) {
-        // A grey ramp is the palette a picture gets when it is brought down to one.
-        converted.palette_ = GreyPalette(1U << BitsPerPixel(pf));
-    }
-    converted.Allocate(width_, height_, pf);
-    if (pf == PixelFormat::pf32bit && ExpandTo32(converted)) {
-        *this = std::move(converted);
+    converted.AssignConverted(*this, pf);
+    *this = std::move(converted);
+}
+
+void TBitmap::AssignConverted(const TBitmap& src, PixelFormat pf) {
+    if (pf == src.format_) {
+        Assign(src);
         return;
     }
+    if (&src == this) {
+        SetPixelFormat(pf);
+        return;
+    }
+    // The picture and its converted copy are held together.
+    CheckPictureBytes(src.width_, src.height_,
+                      (src.stride_ + RowBytes(src.width_, pf)) *
+                          static_cast<std::uint64_t>(src.height_));
+    palette_.clear();
+    if (HasPalette(pf)) {
+        // A grey ramp is the palette a picture gets when it is brought down to one.
+        palette_ = GreyPalette(1U << BitsPerPixel(pf));
+    }
+    Allocate(src.width_, src.height_, pf);
+    if (pf != PixelFormat::pf32bit || !src.ExpandTo32(*this)) {
+        src.ConvertPixels(*this);
+    }
+}
+
+// Any format to any other, pixel by pixel: the rare conversions.
+void TBitmap::ConvertPixels(TBitmap& converted) const {
+    const PixelFormat pf = converted.format_;
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* in = ScanLine(y);
         std::uint8_t* out = converted.ScanLine(y);
@@ -211,10 +251,6 @@ void TBitmap::SetPixelFormat(PixelFormat pf) {
             WritePixel(out, x, pf, converted.palette_, c);
         }
     }
-    if (!HasPalette(pf)) {
-        converted.palette_.clear();
-    }
-    *this = std::move(converted);
 }
 
 namespace {
@@ -223,17 +259,20 @@ namespace {
 // per-pixel dispatch folds away.
 template <PixelFormat PF> void ExpandRows(const TBitmap& in, TBitmap& out) {
     const std::vector<RGBQuad>& pal = in.Palette();
-    for (int y = 0; y < in.Height(); ++y) {
-        const std::uint8_t* row = in.ScanLine(y);
-        std::uint8_t* o = out.ScanLine(y);
-        for (int x = 0; x < in.Width(); ++x) {
-            const RGBQuad c = ReadPixel(row, x, PF, pal);
-            o[4 * x] = c.b;
-            o[4 * x + 1] = c.g;
-            o[4 * x + 2] = c.r;
-            o[4 * x + 3] = 0;
+    const std::size_t bytes = out.Stride() * static_cast<std::size_t>(out.Height());
+    ForRows(in.Height(), bytes, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* row = in.ScanLine(y);
+            std::uint8_t* o = out.ScanLine(y);
+            for (int x = 0; x < in.Width(); ++x) {
+                const RGBQuad c = ReadPixel(row, x, PF, pal);
+                o[4 * x] = c.b;
+                o[4 * x + 1] = c.g;
+                o[4 * x + 2] = c.r;
+                o[4 * x + 3] = 0;
+            }
         }
-    }
+    });
 }
 
 } // namespace

@@ -81,6 +81,9 @@ public:
     // Copies size, format, palette and pixels; reuses the memory it has when it is large
     // enough.
     void Assign(const TBitmap& src);
+    // The same, converted to `pf` on the way as SetPixelFormat converts: a conversion
+    // that needs no fresh memory when this bitmap's memory is large enough.
+    void AssignConverted(const TBitmap& src, PixelFormat pf);
     // Forgets the picture (0 x 0) but keeps the memory for the next use.
     void Clear();
 
@@ -90,6 +93,7 @@ public:
 
 private:
     bool ExpandTo32(TBitmap& out) const;
+    void ConvertPixels(TBitmap& out) const;
 
     int width_ = 0;
     int height_ = 0;

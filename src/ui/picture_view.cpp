@@ -39,7 +39,10 @@ QRect FitRect(QSize picture, QSize view, bool proportional) {
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
 void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc) {
-    picture_.Assign(bitmap); // keeps its memory from one picture to the next
+    // Room for the 32-bit picture the first operation makes of a 24-bit one: showing that
+    // then needs no fresh memory. The memory is kept from one picture to the next.
+    picture_.Allocate(bitmap.Width(), bitmap.Height(), PixelFormat::pf32bit);
+    picture_.Assign(bitmap);
     icc_ = icc;
     transparent_ = QImage();
     Invalidate();

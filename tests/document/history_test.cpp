@@ -1,6 +1,7 @@
 #include "document/document.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "platform/errors.h"
 #include "support/pictures.h"
@@ -16,10 +17,13 @@ namespace {
 const FieldTexts kFields{"30", "9", "5", "-7"};
 
 // A document freshly loaded from a 24-bit BMP file (so the first operation converts it).
+// `prepared`: as the window has it, the copy each undo step needs made in the background
+// after every change.
 struct Loaded {
     tt::TempDir dir;
     Document doc;
-    explicit Loaded(int width = 7, int height = 5) {
+    explicit Loaded(int width = 7, int height = 5, bool prepared = false) {
+        doc.SetWarmScratch(prepared);
         TBitmap picture = tt::RandomPicture(width, height, 11);
         picture.SetPixelFormat(PixelFormat::pf24bit);
         tt::WriteBmpFile(dir.File("a.bmp"), picture);
@@ -42,9 +46,11 @@ State Now(const Document& doc) {
 // inverse keep no copy once the picture is 32-bit.
 TEST(History, UndoThenRedoGivesTheSameBitsForEveryOperation) {
     for (const OperationInfo& info : Operations()) {
-        for (const bool warm : {false, true}) {
-            SCOPED_TRACE(std::string(info.batchName) + (warm ? " on 32 bits" : " as loaded"));
-            Loaded d;
+        for (const auto& [warm, prepared] : {std::pair{false, false}, std::pair{true, false},
+                                             std::pair{false, true}, std::pair{true, true}}) {
+            SCOPED_TRACE(std::string(info.batchName) + (warm ? " on 32 bits" : " as loaded") +
+                         (prepared ? ", copies made in the background" : ""));
+            Loaded d(7, 5, prepared);
             if (warm) {
                 d.doc.Apply(Operation::Blur, kFields);
             }
@@ -68,25 +74,36 @@ TEST(History, UndoThenRedoGivesTheSameBitsForEveryOperation) {
     }
 }
 
+// With the copies made in the background, a copy made of one picture must never stand
+// for another: undo, redo and a new step in between.
 TEST(History, StepsGoBackAndForthInOrder) {
-    Loaded d;
-    std::vector<State> states{Now(d.doc)};
-    for (Operation op : {Operation::Negate, Operation::TurnRight, Operation::Contrast,
-                         Operation::FlipHorizontal, Operation::Resize, Operation::TurnLeft}) {
-        d.doc.Apply(op, kFields);
-        states.push_back(Now(d.doc));
-    }
-    for (std::size_t i = states.size() - 1; i-- > 0;) {
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "copies made in the background" : "copies made when needed");
+        Loaded d(7, 5, prepared);
+        std::vector<State> states{Now(d.doc)};
+        for (Operation op : {Operation::Negate, Operation::TurnRight, Operation::Contrast,
+                             Operation::FlipHorizontal, Operation::Resize, Operation::TurnLeft,
+                             Operation::Sharpen}) {
+            d.doc.Apply(op, kFields);
+            states.push_back(Now(d.doc));
+        }
+        for (std::size_t i = states.size() - 1; i-- > 0;) {
+            ASSERT_TRUE(d.doc.Undo());
+            EXPECT_EQ(Now(d.doc), states[i]) << i;
+        }
+        EXPECT_FALSE(d.doc.Undo()) << "nothing left: the window beeps";
+        EXPECT_EQ(d.doc.Log().Report(), "\n\n");
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            ASSERT_TRUE(d.doc.Redo());
+            EXPECT_EQ(Now(d.doc), states[i]) << i;
+        }
+        EXPECT_FALSE(d.doc.Redo());
         ASSERT_TRUE(d.doc.Undo());
-        EXPECT_EQ(Now(d.doc), states[i]) << i;
+        ASSERT_TRUE(d.doc.Undo());
+        d.doc.Apply(Operation::Brightness, kFields);
+        ASSERT_TRUE(d.doc.Undo());
+        EXPECT_EQ(Now(d.doc), states[states.size() - 3]);
     }
-    EXPECT_FALSE(d.doc.Undo()) << "nothing left: the window beeps";
-    EXPECT_EQ(d.doc.Log().Report(), "\n\n");
-    for (std::size_t i = 1; i < states.size(); ++i) {
-        ASSERT_TRUE(d.doc.Redo());
-        EXPECT_EQ(Now(d.doc), states[i]) << i;
-    }
-    EXPECT_FALSE(d.doc.Redo());
 }
 
 TEST(History, ANewStepClearsRedoAndALoadClearsBoth) {

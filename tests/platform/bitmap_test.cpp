@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/errors.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 
@@ -60,4 +64,37 @@ TEST(Bitmap, AssignCopiesEverythingAndKeepsTheFourthByte) {
     EXPECT_EQ(b.Width(), 3);
     EXPECT_EQ(b.ScanLine(1)[11], 23);
     EXPECT_EQ(b.ScanLine(0)[3], 3);
+}
+
+// AssignConverted is SetPixelFormat into memory the bitmap already has: the same bytes and
+// palette for every format each way, on pictures small enough to show the borders and one
+// large enough to be converted on the worker threads.
+TEST(Bitmap, AssignConvertedGivesWhatSetPixelFormatGivesInTheMemoryItHas) {
+    const PixelFormat formats[] = {PixelFormat::pf1bit,  PixelFormat::pf4bit,  PixelFormat::pf8bit,
+                                   PixelFormat::pf15bit, PixelFormat::pf16bit, PixelFormat::pf24bit,
+                                   PixelFormat::pf32bit};
+    const std::pair<int, int> sizes[] = {{1, 1}, {3, 2}, {9, 4}, {1100, 1000}};
+    for (const auto& [width, height] : sizes) {
+        TBitmap source = tonvik::testing::RandomPicture(width, height, 5);
+        for (const PixelFormat from : formats) {
+            TBitmap in;
+            in.AssignConverted(source, from);
+            for (const PixelFormat to :
+                 {PixelFormat::pf32bit, PixelFormat::pf24bit, PixelFormat::pf8bit, from}) {
+                SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", " +
+                             std::to_string(BitsPerPixel(from)) + " to " +
+                             std::to_string(BitsPerPixel(to)) + " bits");
+                TBitmap expected;
+                expected.Assign(in);
+                expected.SetPixelFormat(to);
+                TBitmap out;
+                out.Allocate(width, height, to);
+                const std::uint8_t* memory = out.ScanLine(0);
+                out.AssignConverted(in, to);
+                EXPECT_EQ(out.ScanLine(0), memory);
+                EXPECT_TRUE(tonvik::testing::SamePixels(out, expected));
+                EXPECT_EQ(out.Palette(), expected.Palette());
+            }
+        }
+    }
 }
