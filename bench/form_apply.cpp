@@ -2,19 +2,12 @@
 // "Zastosuj" to the view painted with the result, for every operation. The last entry,
 // "Ustaw Rozmiar", applies nothing and so shows what the view alone costs.
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QImage>
-#include <QPushButton>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
-#include "document/operations.h"
-#include "ui/form.h"
-#include "ui/form_services.h"
-#include "ui/picture_view.h"
+#include "form_window.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -22,28 +15,6 @@ using tonvik::document::Operation;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-
-// Answers the Open dialog with the benchmark picture; any error stops the run.
-class TBenchServices : public tonvik::ui::TFormServices {
-public:
-    explicit TBenchServices(QString picture) : picture_(std::move(picture)) {}
-    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString&) override {
-        return picture_;
-    }
-    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    void ShowMessage(QWidget*, const QString&) override {}
-    void ShowException(QWidget*, const QString& message) override {
-        std::fprintf(stderr, "error: %s\n", message.toUtf8().constData());
-        std::abort();
-    }
-    void DoneBeep() override {}
-
-private:
-    QString picture_;
-};
 
 QString WriteBenchPicture() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -65,27 +36,16 @@ QString WriteBenchPicture() {
 // One window for the whole run, with the picture loaded and made 32 bits per pixel.
 struct TBenchWindow {
     TBenchWindow() : picture(WriteBenchPicture()) {
-        form =
-            std::make_unique<tonvik::ui::TForm5>(std::make_unique<TBenchServices>(picture),
-                                                 "TONVIK-FORM-BENCH-" + std::to_string(getpid()));
-        form->show();
-        QCoreApplication::processEvents();
-        form->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
-        form->findChild<QPushButton*>("Button1")->click();
+        form = tonvik::bench::ShownForm(picture);
+        tonvik::bench::ClickAndPaint(*form, "Button1");
         Select(Operation::Negate);
         Apply();
     }
     ~TBenchWindow() { std::filesystem::remove(picture.toStdString()); }
 
-    void Select(Operation op) {
-        form->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(static_cast<int>(op));
-    }
-    // Click "Zastosuj" (the same signal and handler as a mouse click) and paint the view with what
-    // it now shows.
-    void Apply() {
-        form->findChild<QPushButton*>("Button2")->click();
-        form->findChild<tonvik::ui::TPictureView*>("Image1")->repaint();
-    }
+    void Select(Operation op) { tonvik::bench::Select(*form, op); }
+    // Click "Zastosuj" and paint the view with what it now shows.
+    void Apply() { tonvik::bench::ClickAndPaint(*form, "Button2"); }
 
     QString picture;
     std::unique_ptr<tonvik::ui::TForm5> form;
@@ -126,9 +86,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    if (const int code = tonvik::bench::RunFreshChild(argc, argv); code >= 0) {
+        return code;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     benchWindow.reset();
+    tonvik::bench::CloseJpegForm();
     return 0;
 }
