@@ -1,6 +1,7 @@
 // The compute-bound work on 1 and 2 threads side by side (the result is the same to the
 // bit either way): scaling the 6000 x 4000 picture to the 800 x 700 view beside OpenCV's
-// area resize, sharpening, saturation, a quarter turn and the PNG writer's deflate.
+// area resize, sharpening, saturation, a quarter turn, making a 24-bit picture 32 bits per
+// pixel and the PNG writer's deflate. JPEG encoding runs on one thread and is not here.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -67,6 +68,18 @@ void BM_TurnRightThreads(benchmark::State& state) {
     RunOnCopy(state, [](TBitmap& w, TBitmap& s) { effects::TurnImage(w, s, true); });
 }
 
+// A 24-bit picture made 32 bits per pixel, as every operation first does, into memory
+// the bitmap already has.
+void BM_To32BitsThreads(benchmark::State& state) {
+    static TBitmap picture = [] {
+        TBitmap b;
+        b.AssignConverted(SharedPicture(), PixelFormat::pf24bit);
+        return b;
+    }();
+    RunOnCopy(state,
+              [](TBitmap& w, TBitmap&) { w.AssignConverted(picture, PixelFormat::pf32bit); });
+}
+
 // The file is the same to the byte on any number of threads.
 void BM_PngEncodeThreads(benchmark::State& state) {
     const Threads threads(state, static_cast<int>(state.range(0)));
@@ -83,6 +96,7 @@ BENCHMARK(BM_ViewScale_OpenCvArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_SharpenThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaturationThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnRightThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_To32BitsThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngEncodeThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
