@@ -32,6 +32,22 @@ void BM_ViewScale(benchmark::State& state) {
     }
 }
 
+// The largest picture the limits allow by default, 128 megapixels (16000 x 8000), to the
+// view: the view must never be the slow part.
+void BM_ViewScaleLargest(benchmark::State& state) {
+    const Threads threads(state, static_cast<int>(state.range(0)));
+    static TBitmap largest = [] {
+        TBitmap b;
+        FillBenchPicture(b, 16000, 8000);
+        return b;
+    }();
+    std::vector<std::uint8_t> out(std::size_t{4} * kViewWidth * kViewHeight);
+    for (auto _ : state) {
+        effects::AreaScale(largest, out.data(), 4 * kViewWidth, kViewWidth, kViewHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_ViewScale_OpenCvArea(benchmark::State& state) {
     cv::setNumThreads(static_cast<int>(state.range(0)));
     state.SetLabel(std::to_string(state.range(0)) + " thread(s)");
@@ -92,6 +108,7 @@ void BM_PngEncodeThreads(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ViewScale)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewScaleLargest)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ViewScale_OpenCvArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SharpenThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaturationThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
