@@ -91,6 +91,9 @@ void TBitmap::Assign(const TBitmap& src) {
     palette_ = src.palette_;
     Allocate(src.width_, src.height_, src.format_);
     const std::size_t bytes = stride_ * static_cast<std::size_t>(height_);
+    if (bytes == 0) {
+        return; // no memory at all: nothing to copy from or to
+    }
     ForRows(height_, bytes, [&](int begin, int end) {
         const std::size_t from = stride_ * static_cast<std::size_t>(begin);
         std::memcpy(buffer_.data() + from, src.buffer_.data() + from,
