@@ -64,7 +64,8 @@ std::vector<std::vector<int>> Flat(int w, int h, int v) {
 
 // A 5 x 5 picture of `background` with the centre and the named neighbours set.
 std::vector<std::vector<int>> Around(int background, int centre,
-                                     std::vector<std::pair<int, int>> others = {}, int value = 0) {
+                                     const std::vector<std::pair<int, int>>& others = {},
+                                     int value = 0) {
     auto rows = Flat(5, 5, background);
     rows[2][2] = centre;
     for (auto [dx, dy] : others) {

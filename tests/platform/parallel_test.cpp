@@ -23,9 +23,10 @@ private:
 TEST_F(ParallelTest, EveryIndexIsVisitedOnceInBandsOfTheGrain) {
     for (int threads : {1, 2, 5}) {
         SetWorkerThreads(threads);
-        for (const auto& [count, grain] :
-             {std::pair{0, 1}, std::pair{1, 1}, std::pair{7, 3}, std::pair{1000, 16},
-              std::pair{5, 100}, std::pair{64, 0}}) {
+        for (const auto& band : {std::pair{0, 1}, std::pair{1, 1}, std::pair{7, 3},
+                                 std::pair{1000, 16}, std::pair{5, 100}, std::pair{64, 0}}) {
+            const int count = band.first; // plain names: the lambda below captures them
+            const int grain = band.second;
             std::vector<std::atomic<int>> seen(count);
             std::atomic<int> badBands{0};
             ParallelFor(count, grain, [&](int begin, int end) {
@@ -56,6 +57,7 @@ TEST_F(ParallelTest, NestedAndConcurrentCallsFinish) {
 
     std::atomic<long> sum{0};
     std::vector<std::thread> callers;
+    callers.reserve(4);
     for (int t = 0; t < 4; ++t) {
         callers.emplace_back([&] {
             for (int round = 0; round < 50; ++round) {

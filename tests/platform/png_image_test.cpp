@@ -41,6 +41,7 @@ PngLayout Layout(int type, int depth, int w = 7, int h = 5, bool interlaced = fa
 
 std::vector<PngRgb> Ramp(int n) {
     std::vector<PngRgb> p;
+    p.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         p.push_back({static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i * 9),
                      static_cast<std::uint8_t>(i * 5)});

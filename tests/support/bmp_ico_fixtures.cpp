@@ -26,35 +26,36 @@ void Bytes::SetU32(std::size_t at, std::uint32_t v) {
     }
 }
 
-std::vector<std::uint8_t> MakeDib(const DibLayout& s) {
+std::vector<std::uint8_t> MakeDib(const DibLayout& layout) {
     Bytes b;
-    b.U32(s.headerSize);
-    if (s.headerSize == 12) {
-        b.U16(static_cast<unsigned>(s.width))
-            .U16(static_cast<unsigned>(s.height))
+    b.U32(layout.headerSize);
+    if (layout.headerSize == 12) {
+        b.U16(static_cast<unsigned>(layout.width))
+            .U16(static_cast<unsigned>(layout.height))
             .U16(1)
-            .U16(s.bits);
+            .U16(layout.bits);
     } else {
-        b.S32(s.width).S32(s.height).U16(1).U16(s.bits);
-        if (s.headerSize > 16) {
-            b.U32(s.compression).U32(static_cast<std::uint32_t>(s.pixels.size()));
-            b.S32(2835).S32(2835).U32(s.colorsUsed).U32(0);
+        b.S32(layout.width).S32(layout.height).U16(1).U16(layout.bits);
+        if (layout.headerSize > 16) {
+            b.U32(layout.compression).U32(static_cast<std::uint32_t>(layout.pixels.size()));
+            b.S32(2835).S32(2835).U32(layout.colorsUsed).U32(0);
         }
-        const bool inHeader = s.headerSize >= 52 && s.headerSize != 64;
-        for (std::size_t i = 0; inHeader && i < s.masks.size() && b.Size() < s.headerSize; ++i) {
-            b.U32(s.masks[i]);
+        const bool inHeader = layout.headerSize >= 52 && layout.headerSize != 64;
+        for (std::size_t i = 0; inHeader && i < layout.masks.size() && b.Size() < layout.headerSize;
+             ++i) {
+            b.U32(layout.masks[i]);
         }
-        b.Zeros(s.headerSize - b.Size());
-        for (std::size_t i = 0; !inHeader && i < s.masks.size(); ++i) {
-            b.U32(s.masks[i]);
+        b.Zeros(layout.headerSize - b.Size());
+        for (std::size_t i = 0; !inHeader && i < layout.masks.size(); ++i) {
+            b.U32(layout.masks[i]);
         }
     }
-    return b.Append(s.palette).Append(s.pixels).data;
+    return b.Append(layout.palette).Append(layout.pixels).data;
 }
 
-std::vector<std::uint8_t> MakeBmp(const DibLayout& s) {
-    const std::vector<std::uint8_t> dib = MakeDib(s);
-    const std::size_t offset = 14 + dib.size() - s.pixels.size();
+std::vector<std::uint8_t> MakeBmp(const DibLayout& layout) {
+    const std::vector<std::uint8_t> dib = MakeDib(layout);
+    const std::size_t offset = 14 + dib.size() - layout.pixels.size();
     Bytes b;
     b.U8('B').U8('M').U32(static_cast<std::uint32_t>(14 + dib.size())).U32(0);
     b.U32(static_cast<std::uint32_t>(offset));

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> MakeDib(const DibLayout& layout);
 std::vector<std::uint8_t> MakeBmp(const DibLayout& layout);
 
 // Rows given top to bottom, each padded to whole 32-bit words and stored bottom-up.
-std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint8_t>>& topToBottom,
+std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint8_t>>& rows,
                                     bool topDown = false);
 
 struct IcoImage {

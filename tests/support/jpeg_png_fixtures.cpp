@@ -262,6 +262,8 @@ bool PngDecompress(PngState& s, PngRead& out) {
 std::vector<std::uint8_t> MakePng(const PngLayout& layout) {
     std::vector<std::vector<png_byte>> stored;
     std::vector<png_bytep> rows;
+    stored.reserve(static_cast<std::size_t>(layout.height));
+    rows.reserve(static_cast<std::size_t>(layout.height));
     for (int y = 0; y < layout.height; ++y) {
         stored.push_back(PackRow(layout, y));
     }
@@ -282,8 +284,8 @@ std::vector<std::uint8_t> MakePng(const PngLayout& layout) {
 }
 
 int PngRead::Sample(int x, int y, int channel) const {
-    return samples.at(static_cast<std::size_t>(y))
-        .at(static_cast<std::size_t>(x * ChannelsOf(colourType) + channel));
+    const int index = x * ChannelsOf(colourType) + channel;
+    return samples.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(index));
 }
 
 PngRead ReadPng(const std::vector<std::uint8_t>& file) {

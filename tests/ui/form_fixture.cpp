@@ -67,7 +67,7 @@ QImage TestPicture(int width, int height) {
 
 std::string WritePicture(const TempDir& dir, const std::string& name, const QImage& image,
                          const char* format) {
-    const std::string path = dir.File(name);
+    std::string path = dir.File(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path), format, 95)) << path;
     return path;
 }
