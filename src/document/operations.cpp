@@ -16,7 +16,6 @@ constexpr Argument kAmount[] = {{"A", "amount", Field::Edit1}};
 constexpr Argument kBalance[] = {
     {"R", "red", Field::Edit2}, {"G", "green", Field::Edit3}, {"B", "blue", Field::Edit4}};
 constexpr Argument kSize[] = {{"W", "width", Field::Edit2}, {"H", "height", Field::Edit3}};
-constexpr std::span<const Argument> kNone;
 
 // The columns turns and mirrors report: those of the picture they start from.
 int SourceColumns(const TBitmap& work, V) {
