@@ -153,6 +153,7 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
 std::optional<HistoryStep> Document::StepBefore(Operation op) {
     HistoryStep step;
     step.op = op;
+    step.transparencyBefore = storedTransparency_;
     if (Info(op).inverse && work_.GetPixelFormat() == PixelFormat::pf32bit) {
         return step;
     }
@@ -208,6 +209,7 @@ bool Document::Undo(const effects::ProgressFn& progress) {
         throw;
     }
     log_.RemoveLast(step.line);
+    storedTransparency_ = step.transparencyBefore;
     history_.PushRedo(std::move(step));
     if (warmScratch_) {
         WarmScratch();
@@ -228,11 +230,28 @@ bool Document::Redo(const effects::ProgressFn& progress) {
         throw;
     }
     log_.Append(step.line);
+    storedTransparency_ = false;
     history_.PushUndo(std::move(step));
     if (warmScratch_) {
         WarmScratch();
     }
     return true;
+}
+
+std::optional<Operation> Document::UndoRuns() const {
+    const HistoryStep* step = history_.NextUndo();
+    if (step == nullptr || step->picture) {
+        return std::nullopt;
+    }
+    return Info(step->op).inverse;
+}
+
+std::optional<Operation> Document::RedoRuns() const {
+    const HistoryStep* step = history_.NextRedo();
+    if (step == nullptr || step->picture) {
+        return std::nullopt;
+    }
+    return step->op;
 }
 
 std::string Document::Run(Operation op, const FieldTexts& fields,

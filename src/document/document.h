@@ -80,6 +80,10 @@ public:
     // none. Redo puts back the step undone last. A load forgets both.
     bool Undo(const effects::ProgressFn& progress = {});
     bool Redo(const effects::ProgressFn& progress = {});
+    // The operation Undo (Redo) would run to get there, when it runs one instead of
+    // putting back a copy; nothing otherwise, also when there is no step.
+    std::optional<Operation> UndoRuns() const;
+    std::optional<Operation> RedoRuns() const;
     const History& Steps() const { return history_; }
     // The bytes the kept copies may take together.
     void SetUndoBudget(std::size_t bytes) { history_.SetBudget(bytes); }

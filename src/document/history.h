@@ -17,6 +17,8 @@ struct HistoryStep {
     Operation op = Operation::Negate;
     std::string line;
     std::optional<TBitmap> picture;
+    // Whether the view showed the file's transparency before the step.
+    bool transparencyBefore = false;
 
     std::size_t Bytes() const;
 };
@@ -43,6 +45,9 @@ public:
     // Moves the newest step out to be undone; the caller hands it back with PushRedo.
     HistoryStep TakeUndo();
     HistoryStep TakeRedo();
+    // The step TakeUndo (TakeRedo) would give; null when there is none.
+    const HistoryStep* NextUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    const HistoryStep* NextRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
     void PushUndo(HistoryStep step);
     void PushRedo(HistoryStep step);
 

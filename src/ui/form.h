@@ -87,6 +87,8 @@ private:
     // last load; a beep when there is nothing to take back.
     void Cofnij1Click();
     void Ponow1Click();
+    // Takes the newest step back (`undo`) or puts the step undone last back.
+    void TakeStep(bool undo);
 
     // The apply cycle.
     void ApplyEffect();
@@ -109,6 +111,8 @@ private:
 
     // Running operations: those that move pixels inside the progress frame.
     void RunFlipOrTurn(document::Operation op);
+    // Runs `work` in the frame of a turn or mirror over `columns` columns.
+    void RunInTurnFrame(int columns, const std::function<void(const effects::ProgressFn&)>& work);
     void ResizeImage();
     void SetControlsEnabled(bool enabled);
     void Button4Click();

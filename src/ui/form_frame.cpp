@@ -93,17 +93,22 @@ private:
 };
 
 // Turns and mirrors show the progress bar at the full height and leave the compact one.
+void TForm5::RunInTurnFrame(int columns,
+                            const std::function<void(const effects::ProgressFn&)>& work) {
+    TBusyFrame frame(*this, kCompactHeight);
+    SetClientHeight(kFullHeight);
+    frame.Begin(columns);
+    work(frame.Progress());
+    frame.Finish();
+    ShowWorkBitmap();
+}
+
 void TForm5::RunFlipOrTurn(Operation op) {
     const document::FieldTexts fields = ReadFields();
     const int columns = document_.Prepare(op, fields);
-    {
-        TBusyFrame frame(*this, kCompactHeight);
-        SetClientHeight(kFullHeight);
-        frame.Begin(columns);
-        document_.Apply(op, fields, frame.Progress());
-        frame.Finish();
-        ShowWorkBitmap();
-    }
+    RunInTurnFrame(columns, [&](const effects::ProgressFn& progress) {
+        document_.Apply(op, fields, progress);
+    });
     DoneBeep();
 }
 

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <algorithm>
+#include <optional>
 
 #include "ui/form.h"
 
@@ -35,23 +36,30 @@ bool TForm5::IsUndoKey(const QKeyEvent& key) {
     return matches(kUndoKeys) || matches(kRedoKeys);
 }
 
-// Nothing to take back, or to put back: the beep says so.
 void TForm5::Cofnij1Click() {
-    if (Busy()) {
-        return;
-    }
-    if (!document_.Undo()) {
-        DoneBeep();
-        return;
-    }
-    ShowWorkBitmap();
+    TakeStep(true);
 }
 
 void TForm5::Ponow1Click() {
+    TakeStep(false);
+}
+
+// Nothing to take back, or to put back: the beep says so. A step that runs a turn or a
+// mirror again shows the frame that applying it showed.
+void TForm5::TakeStep(bool undo) {
     if (Busy()) {
         return;
     }
-    if (!document_.Redo()) {
+    const std::optional<document::Operation> runs =
+        undo ? document_.UndoRuns() : document_.RedoRuns();
+    const auto step = [&](const effects::ProgressFn& progress) {
+        return undo ? document_.Undo(progress) : document_.Redo(progress);
+    };
+    if (runs && document::Info(*runs).Moves()) {
+        RunInTurnFrame(document_.Prepare(*runs, {}), step);
+        return;
+    }
+    if (!step({})) {
         DoneBeep();
         return;
     }

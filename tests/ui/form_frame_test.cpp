@@ -97,6 +97,42 @@ TEST_F(FormFrameTest, FlipsAndTurnsRunInsideTheFrameAndEndCompact) {
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 
+// A turn of a 32-bit picture keeps no copy: taking it back or putting it back runs a turn
+// again, in the same frame.
+TEST_F(FormFrameTest, UndoAndRedoOfATurnRunInsideTheFrame) {
+    const std::string path = Picture("p.bmp", 30, 20);
+    Open(path);
+    Action("Negatyw2")->trigger(); // now 32 bits a pixel
+    Action("ObrtPrawo1")->trigger();
+    struct Case {
+        const char* item;
+        int columns; // the width of the picture turned
+        QImage shows;
+    };
+    const Case cases[] = {
+        {"Cofnij1", 20, CoreResult(path, {Operation::Negate})},
+        {"Ponow1", 30, CoreResult(path, {Operation::Negate, Operation::TurnRight})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const int beeps = rec->beeps;
+        SnapshotDuringNextOperation();
+        Action(c.item)->trigger();
+
+        EXPECT_EQ(during.height, TForm5::kFullHeight);
+        EXPECT_TRUE(during.barVisible);
+        EXPECT_EQ(during.barMax, c.columns);
+        EXPECT_EQ(during.enabledControls, 0);
+        const Snapshot after = Take();
+        EXPECT_EQ(after.height, TForm5::kCompactHeight);
+        EXPECT_FALSE(after.barVisible);
+        EXPECT_EQ(after.enabledControls, 11);
+        EXPECT_EQ(rec->beeps, beeps);
+        EXPECT_EQ(Shown(), c.shows);
+    }
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
 TEST_F(FormFrameTest, WithNoPictureATurnStillRunsItsFrame) {
     Action("ObrtPrawo1")->trigger();
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();

@@ -47,6 +47,14 @@ TEST_F(FormTransparencyTest, APngShowsItsTransparencyOverTheFormUntilTheFirstOpe
         Action("Negatyw2")->trigger();
         EXPECT_NE(ShownAt(kLeft), FormColour()) << "after an operation the view is opaque";
         EXPECT_EQ(ShownAt(kRight), QColor(0, 255, 255));
+
+        // Taking the operation back shows the file as it was opened; putting it back, not.
+        Action("Cofnij1")->trigger();
+        EXPECT_EQ(ShownAt(kLeft), FormColour());
+        EXPECT_EQ(ShownAt(kRight), QColor(255, 0, 0));
+        Action("Ponow1")->trigger();
+        EXPECT_NE(ShownAt(kLeft), FormColour());
+        EXPECT_EQ(ShownAt(kRight), QColor(0, 255, 255));
     }
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
