@@ -2,6 +2,7 @@
 
 #include "effects/filters.h"
 #include "effects/tonal.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 
 namespace tonvik::document {
@@ -17,6 +18,12 @@ constexpr Argument kBalance[] = {
     {"R", "red", Field::Edit2}, {"G", "green", Field::Edit3}, {"B", "blue", Field::Edit4}};
 constexpr Argument kSize[] = {{"W", "width", Field::Edit2}, {"H", "height", Field::Edit3}};
 
+[[noreturn]] void FailsAlways(Operation op) {
+    throw Exception(std::string(Info(op).batchName) +
+                    " would fail on any picture: the result cannot be a whole number "
+                    "(Invalid floating point operation)");
+}
+
 // The columns turns and mirrors report: those of the picture they start from.
 int SourceColumns(const TBitmap& work, V) {
     return work.Width();
@@ -29,6 +36,12 @@ constexpr auto kOperations = std::to_array<OperationInfo>({
      .batchName = "brightness",
      .summary = "brighten (A > 0) or darken",
      .arguments = kAmount,
+     .anyPictureCheck =
+         [](V v) {
+             if (effects::BrightnessFailsAlways(v[0])) {
+                 FailsAlways(O::Brightness);
+             }
+         },
      .run = [](C c, V v) { effects::AdjustBrightness(c.work, v[0]); }},
     {.op = O::Sharpen,
      .listText = "Wyostrzyj",
@@ -51,6 +64,12 @@ constexpr auto kOperations = std::to_array<OperationInfo>({
      .batchName = "contrast",
      .summary = "contrast",
      .arguments = kAmount,
+     .anyPictureCheck =
+         [](V v) {
+             if (effects::ContrastFailsAlways(v[0])) {
+                 FailsAlways(O::Contrast);
+             }
+         },
      .run = [](C c, V v) { effects::AdjustContrast(c.work, v[0]); }},
     {.op = O::Saturation,
      .listText = "Nasycenie",
@@ -86,6 +105,12 @@ constexpr auto kOperations = std::to_array<OperationInfo>({
      .batchName = "balance",
      .summary = "colour balance",
      .arguments = kBalance,
+     .anyPictureCheck =
+         [](V v) {
+             if (effects::BalanceFailsAlways(v[0], v[1], v[2])) {
+                 FailsAlways(O::Balance);
+             }
+         },
      .run = [](C c, V v) { effects::BalanceColours(c.work, v[0], v[1], v[2]); }},
     {.op = O::TurnRight,
      .listText = "Obrót Prawo",
@@ -134,6 +159,7 @@ constexpr auto kOperations = std::to_array<OperationInfo>({
      .logValues = LogValues::Converted,
      .ownButton = true,
      .check = [](const TBitmap&, V v) { effects::CheckResize(v[0], v[1]); },
+     .anyPictureCheck = [](V v) { effects::CheckResize(v[0], v[1]); },
      .columns = [](const TBitmap&, V v) { return v[0]; },
      .run = [](C c, V v) { effects::ResizeImage(c.work, c.scratch, v[0], v[1], c.progress); }},
 });

@@ -90,6 +90,9 @@ struct OperationInfo {
     // Refuses arguments that cannot work on the picture, before anything changes; null
     // when every whole number is accepted.
     void (*check)(const TBitmap& work, const ArgumentValues& values) = nullptr;
+    // Refuses arguments that cannot work on any picture, so that a recipe step is refused
+    // before a picture is read (see CheckValuesCanWork); null when some picture suits any.
+    void (*anyPictureCheck)(const ArgumentValues& values) = nullptr;
     // How many columns the run reports through its progress function; null for the
     // operations that run without reporting progress.
     int (*columns)(const TBitmap& work, const ArgumentValues& values) = nullptr;
