@@ -42,6 +42,7 @@ std::string MakeUsage() {
         "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
         "  tonvik-batch [--time] [--icon-size N] [--jobs N] --replay FILE --out-dir DIR "
         "--format jpg|png|bmp INPUT...\n"
+        "  tonvik-batch -h | --help | --version\n"
         "  -- ends the options; FILE may be - for standard input.\n"
         "Operations, applied in the order given; values are whole numbers:\n";
     for (const OperationInfo& info : document::Operations()) {

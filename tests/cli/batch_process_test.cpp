@@ -108,4 +108,9 @@ TEST(BatchProcess, HelpAloneOrAmongOptionsPrintsTheUsage) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, cli::UsageText());
     }
+    // Every way to call the tool is listed, the version too.
+    const ProcessRun version = RunProcess({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("tonvik-batch ", 0), 0U) << version.out;
+    EXPECT_NE(cli::UsageText().find("--version"), std::string::npos);
 }
