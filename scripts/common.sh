@@ -5,12 +5,24 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libjpeg62-turbo-dev
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # configure DIR [cmake options...]: configures once; later runs only rebuild what is stale.
+# configure --preset NAME [cmake options...]: the same for a preset of CMakePresets.json,
+# in its folder (preset_dir).
 configure() {
-    local dir=$1
+    local dir=$1 how=(-S "$ROOT" -B "$ROOT/$1" -G Ninja)
+    if [ "$1" = --preset ]; then
+        dir=$(preset_dir "$2")
+        how=(--preset "$2")
+        shift
+    fi
     shift
     if [ ! -f "$ROOT/$dir/build.ninja" ]; then
         # A compiler cache, where the machine has one, makes rebuilds in fresh clones cheap.
         command -v ccache >/dev/null && set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
-        cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@"
+        (cd "$ROOT" && cmake "${how[@]}" "$@")
     fi
+}
+
+# The build folder of a preset: build for release, build-NAME for the others.
+preset_dir() {
+    if [ "$1" = release ]; then echo build; else echo "build-$1"; fi
 }

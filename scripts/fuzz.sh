@@ -1,29 +1,48 @@
 #!/usr/bin/env bash
-# fuzz.sh SECONDS [TARGET...]: runs the libFuzzer targets built in build-fuzz, each for
-# SECONDS, on a working copy of its corpus. A crash, a hang or a memory blow-up fails
-# the run and leaves the input in build-fuzz/crashes/ to be kept under fuzz/regressions/.
+# fuzz.sh [SECONDS [TARGET...]]: builds the libFuzzer targets with clang under the
+# sanitizers (the fuzz preset) and runs each for SECONDS (default 60; FUZZ_SECONDS also
+# sets it), every target built unless some are named, on a working copy of its corpus. The
+# seeds, the malformed files and past crashes start each run. A crash, a hang or a memory
+# blow-up fails the run and leaves the input in build-fuzz/crashes/ to be kept under
+# fuzz/regressions/. The last line counts the targets that ran.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+source "$(dirname "$0")/common.sh"
+cd "$ROOT"
+bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
+configure --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+
+out="$ROOT/build-fuzz"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bmp ico png jpeg open)
-mkdir -p "$ROOT/build-fuzz/crashes"
-status=0
+if [ ${#targets[@]} -eq 0 ]; then
+    for program in "$out"/fuzz/fuzz_*; do
+        [ -x "$program" ] && targets+=("${program##*/fuzz_}")
+    done
+fi
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz target was built" >&2; exit 1; }
+mkdir -p "$out/crashes"
+passed=0
+failed=0
 for t in "${targets[@]}"; do
-    work="$ROOT/build-fuzz/corpus/$t"
+    work="$out/corpus/$t"
     mkdir -p "$work"
-    log="$ROOT/build-fuzz/fuzz-$t.log"
-    if "$ROOT/build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/crashes/$t-" \
-        "$work" "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t" "$ROOT/tests/platform/malformed" \
-        >"$log" 2>&1; then
+    inputs=("$work")
+    for dir in "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t" "$ROOT/tests/platform/malformed"; do
+        [ -d "$dir" ] && inputs+=("$dir")
+    done
+    log="$out/fuzz-$t.log"
+    if "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$out/crashes/$t-" "${inputs[@]}" >"$log" 2>&1; then
         echo "fuzz_$t: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions," \
              "$(grep -E 'DONE' "$log" | grep -oE 'cov: [0-9]+' | tail -1), corpus $(ls "$work" | wc -l)"
+        passed=$((passed + 1))
     else
         echo "fuzz_$t FAILED:"
         grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
-        status=1
+        failed=$((failed + 1))
     fi
 done
-exit $status
+echo "fuzz targets: $passed passed, $failed failed (${seconds} s each)"
+[ "$failed" -eq 0 ]

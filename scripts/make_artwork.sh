@@ -3,10 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# shellcheck disable=SC2046
-g++ -std=c++20 -O1 -fPIC "$ROOT/scripts/make_artwork.cpp" -o "$work/make_artwork" \
-    $(pkg-config --cflags --libs Qt6Gui)
+configure --preset release
+cmake --build "$ROOT/build" --target make_artwork
 mkdir -p "$ROOT/resources/icons"
-QT_QPA_PLATFORM=offscreen "$work/make_artwork" "$ROOT/resources"
+QT_QPA_PLATFORM=offscreen "$ROOT/build/tools/make_artwork" "$ROOT/resources"

@@ -3,6 +3,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
-configure build -DCMAKE_BUILD_TYPE=Release
+configure --preset release
 cmake --build "$ROOT/build" --target tonvik
 exec "$ROOT/build/src/app/tonvik"

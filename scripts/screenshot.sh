@@ -11,5 +11,5 @@ cmake --build "$ROOT/$dir" --target tonvik_screenshot
 mkdir -p "$ROOT/docs"
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$ROOT/$dir/tests/look/tonvik_screenshot" "$ROOT/docs/screenshot.png"
+    "$ROOT/$dir/tools/tonvik_screenshot" "$ROOT/docs/screenshot.png"
 echo "Wrote docs/screenshot.png"

@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
 # Builds what is stale and runs every test: a release build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer (the presets release and asan). The last
+# line counts what ctest reports for both builds. Fuzzing is scripts/fuzz.sh, clang-tidy
+# scripts/lint.sh.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+cd "$ROOT"
 bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
-export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 
-configure build -DCMAKE_BUILD_TYPE=Release
-cmake --build "$ROOT/build" -j "$jobs"
-ctest --test-dir "$ROOT/build" -j "$jobs" --output-on-failure
+# run_tests PRESET: builds and tests one preset, keeping ctest's results as JUnit XML.
+status=0
+run_tests() {
+    configure --preset "$1"
+    cmake --build --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$jobs" --output-junit "$results/$1.xml" || status=1
+}
+run_tests release
+run_tests asan
 
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_SANITIZE=ON
-cmake --build "$ROOT/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$ROOT/build-asan" -j "$jobs" --output-on-failure
-
-# Every decoder fuzzed for a bounded time (FUZZ_SECONDS each) with libFuzzer under the
-# same sanitizers. The seeds, the malformed files and past crashes start each run.
-bash "$ROOT/scripts/deps.sh" clang libclang-rt-14-dev
-CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_FUZZ=ON \
-    -DTONVIK_SANITIZE=ON -DTONVIK_BUILD_TESTS=OFF -DTONVIK_BUILD_UI=OFF
-cmake --build "$ROOT/build-fuzz" -j "$jobs"
-bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
-
-# Every step above stops the script on a failure, so reaching here means all passed.
-count() { ctest --test-dir "$ROOT/$1" -N | awk '/Total Tests:/ {print $3}'; }
-echo "tests: $(( $(count build) + $(count build-asan) + 5 )) passed, 0 failed"
+# total ATTRIBUTE: the sum of one attribute of ctest's <testsuite> element (written over
+# several lines) over both builds.
+total() {
+    cat "$results"/*.xml | tr '\n\t' '  ' | grep -o '<testsuite [^>]*>' |
+        grep -o " $1=\"[0-9]*\"" | grep -o '[0-9]\+' | awk '{ n += $1 } END { print n + 0 }'
+}
+tests=$(total tests)
+failed=$(total failures)
+skipped=$(( $(total skipped) + $(total disabled) ))
+echo "tests: $((tests - failed - skipped)) passed, $skipped skipped, $failed failed"
+exit $status

@@ -1,6 +1,6 @@
 // Paints the program's artwork: the window icon in nine sizes (32-bit PNG with alpha) and
 // the 32 x 32 logo of the hint window (24-bit BMP on black). Built and run by
-// make_artwork.sh; the files it writes are kept in resources/.
+// scripts/make_artwork.sh; the files it writes are kept in resources/.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

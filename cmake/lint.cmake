@@ -1,0 +1,17 @@
+# The `lint` target: clang-tidy, with the repository's .clang-tidy, over every project
+# source in the compile commands (generated files and other libraries are left out); any
+# finding fails it. Run it through the lint preset: cmake --preset lint, then
+# cmake --build --preset lint (scripts/lint.sh does both).
+find_program(TONVIK_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
+if(NOT TONVIK_RUN_CLANG_TIDY)
+    return()
+endif()
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+add_custom_target(lint
+    COMMAND ${CMAKE_COMMAND} -DRUN_CLANG_TIDY=${TONVIK_RUN_CLANG_TIDY}
+            -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DJOBS=${cores}
+            -P ${PROJECT_SOURCE_DIR}/cmake/run_lint.cmake
+    USES_TERMINAL)
+if(TARGET tonvik_ui_form)
+    add_dependencies(lint tonvik_ui_form)
+endif()
