@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -35,6 +37,16 @@ std::size_t RowBytes(int width, PixelFormat pf) {
     const std::size_t bits = static_cast<std::size_t>(width) * BitsPerPixel(pf);
     return (bits + 31) / 32 * 4;
 }
+
+#ifdef TONVIK_CHECK_ROWS
+void TBitmap::CheckRow(int y) const {
+    if (y < 0 || y >= height_) {
+        std::fprintf(stderr, "TBitmap::ScanLine: row %d is outside the picture's %d rows\n", y,
+                     height_);
+        std::abort();
+    }
+}
+#endif
 
 void TBitmap::Allocate(int width, int height, PixelFormat pf) {
     CheckPictureSize(width, height);

@@ -70,8 +70,14 @@ public:
     // pf32bit (the fourth byte becomes 0); pf32bit to pf24bit drops it.
     void SetPixelFormat(PixelFormat pf);
 
-    std::uint8_t* ScanLine(int y) { return buffer_.data() + static_cast<std::size_t>(y) * stride_; }
+    // The first byte of row y. Sanitizer builds check y: the pixel memory is reused in
+    // blocks larger than the picture, so a row past the end is not caught otherwise.
+    std::uint8_t* ScanLine(int y) {
+        CheckRow(y);
+        return buffer_.data() + static_cast<std::size_t>(y) * stride_;
+    }
     const std::uint8_t* ScanLine(int y) const {
+        CheckRow(y);
         return buffer_.data() + static_cast<std::size_t>(y) * stride_;
     }
 
@@ -94,6 +100,11 @@ public:
 private:
     bool ExpandTo32(TBitmap& out) const;
     void ConvertPixels(TBitmap& out) const;
+#ifdef TONVIK_CHECK_ROWS
+    void CheckRow(int y) const;
+#else
+    void CheckRow(int /*y*/) const {}
+#endif
 
     int width_ = 0;
     int height_ = 0;

@@ -98,3 +98,15 @@ TEST(Bitmap, AssignConvertedGivesWhatSetPixelFormatGivesInTheMemoryItHas) {
         }
     }
 }
+
+#ifdef TONVIK_CHECK_ROWS
+// Sanitizer builds: the memory of a smaller picture in a reused block is still there to
+// read, so only the row check can tell a row past the picture.
+TEST(BitmapDeathTest, ScanLineOutsideThePictureAbortsSayingWhichRow) {
+    TBitmap bmp;
+    bmp.Allocate(8, 8, PixelFormat::pf32bit);
+    bmp.Allocate(4, 3, PixelFormat::pf32bit);
+    EXPECT_DEATH(bmp.ScanLine(3), "row 3 is outside the picture's 3 rows");
+    EXPECT_DEATH(static_cast<const TBitmap&>(bmp).ScanLine(-1), "row -1 is outside");
+}
+#endif
