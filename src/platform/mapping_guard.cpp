@@ -31,6 +31,8 @@ static_assert(std::atomic<std::uintptr_t>::is_always_lock_free, "read from a sig
 
 // A zero page in place of the one that cannot be read; the faulting read then goes on.
 bool ReplaceWithZeros(std::uintptr_t address) {
+    // The faulting address comes as a number; the page over it must be named by pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     void* page = reinterpret_cast<void*>(address & ~(pageSize - 1));
     return ::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
            MAP_FAILED;
