@@ -252,18 +252,18 @@ void TBitmap::AssignConverted(const TBitmap& src, PixelFormat pf) {
 }
 
 // Any format to any other, pixel by pixel: the rare conversions.
-void TBitmap::ConvertPixels(TBitmap& converted) const {
-    const PixelFormat pf = converted.format_;
+void TBitmap::ConvertPixels(TBitmap& out) const {
+    const PixelFormat pf = out.format_;
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* in = ScanLine(y);
-        std::uint8_t* out = converted.ScanLine(y);
-        std::memset(out, 0, converted.stride_);
+        std::uint8_t* row = out.ScanLine(y);
+        std::memset(row, 0, out.stride_);
         for (int x = 0; x < width_; ++x) {
             RGBQuad c = ReadPixel(in, x, format_, palette_);
             if (format_ != PixelFormat::pf32bit) {
                 c.reserved = 0;
             }
-            WritePixel(out, x, pf, converted.palette_, c);
+            WritePixel(row, x, pf, out.palette_, c);
         }
     }
 }
