@@ -14,9 +14,13 @@ void TJpegImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out
 
 void TJpegImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata,
                               bool widen) {
+    // The flag changes only once the whole load stands: a file that changed while it was
+    // read is refused after its bytes decoded well.
+    bool progressive = false;
     DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
-        Decode(data, size, out, metadata, widen);
+        progressive = DecodeJpeg(data, size, out, metadata, widen);
     });
+    ProgressiveEncoding = progressive;
 }
 
 std::vector<std::uint8_t> TJpegImage::Encode(const TBitmap& bmp,

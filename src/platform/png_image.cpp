@@ -13,9 +13,15 @@ void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
 }
 
 void TPngImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
+    // The flags change only once the whole load stands: a file that changed while it was
+    // read is refused after its bytes decoded well.
+    bool interlaced = false;
+    std::vector<std::uint8_t> paletteAlpha;
     DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
-        Decode(data, size, out, metadata);
+        interlaced = DecodePng(data, size, PngTarget::Natural, out, &paletteAlpha, metadata);
     });
+    Interlaced = interlaced;
+    PaletteAlpha = std::move(paletteAlpha);
 }
 
 std::vector<std::uint8_t> TPngImage::Encode(const TBitmap& bmp,
