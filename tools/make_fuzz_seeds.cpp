@@ -140,6 +140,11 @@ void WriteHostile(const fs::path& out) {
     Write(out / "bmp" / "rle_1_x_2e28.bmp", tt::MakeRleBmp(1, 1 << 28, 33 << 10));
     Write(out / "jpeg" / "scan_flood_4096.jpg", tt::MakeScanFlood(4096, 4096, 5000));
     Write(out / "jpeg" / "arithmetic_16384.jpg", tt::MakeJpegHeader(0xCA, 16384, 16384, 65533));
+    // Near the limit of pixels with no picture data: sequential arithmetic coding, and
+    // progressive Huffman coding at a bit a block.
+    Write(out / "jpeg" / "arithmetic_sequential_11584.jpg",
+          tt::MakeJpegHeader(0xC9, 11584, 11584, 65533));
+    Write(out / "jpeg" / "progressive_bit_a_block_11584.jpg", tt::MakeScanFlood(11584, 11584, 0));
     Write(out / "open" / "png_padded", Prefixed(2, padded));
 }
 
