@@ -25,9 +25,10 @@ constexpr int kViewHeight = 700;
 
 void BM_ViewScale(benchmark::State& state) {
     const Threads threads(state, static_cast<int>(state.range(0)));
+    const TBitmap& picture = SharedPicture(); // made before the clock starts
     std::vector<std::uint8_t> out(std::size_t{4} * kViewWidth * kViewHeight);
     for (auto _ : state) {
-        effects::AreaScale(SharedPicture(), out.data(), 4 * kViewWidth, kViewWidth, kViewHeight);
+        effects::AreaScale(picture, out.data(), 4 * kViewWidth, kViewWidth, kViewHeight);
         benchmark::ClobberMemory();
     }
 }
@@ -99,11 +100,12 @@ void BM_To32BitsThreads(benchmark::State& state) {
 // The file is the same to the byte on any number of threads.
 void BM_PngEncodeThreads(benchmark::State& state) {
     const Threads threads(state, static_cast<int>(state.range(0)));
+    const TBitmap& picture = SharedPicture();
     std::size_t size = 0;
     for (auto _ : state) {
-        size = TPngImage().Encode(SharedPicture()).size();
+        size = TPngImage().Encode(picture).size();
     }
-    state.SetBytesProcessed(state.iterations() * PictureBytes(SharedPicture()));
+    state.SetBytesProcessed(state.iterations() * PictureBytes(picture));
     state.counters["file_bytes"] = static_cast<double>(size);
 }
 
