@@ -90,9 +90,16 @@ Corners CornersOf(const TBitmap& b) {
 struct Loaded {
     tt::TempDir dir;
     Document doc;
-    void Load(const std::string& name) {
-        doc.SetFileName(dir.File(name));
+    void Load(const std::string& name) { LoadPath(dir.File(name)); }
+    void LoadPath(const std::string& path) {
+        doc.SetFileName(path);
         ASSERT_EQ(doc.LoadPicture({}), Document::LoadResult::Loaded);
+    }
+    // The quarters picture as a JPEG carrying `photo`'s metadata, loaded.
+    void LoadPhoto(const std::string& name, const tt::PhotoMetadata& photo) {
+        WriteBytes(dir.File(name), QuartersJpeg());
+        tt::WritePhotoMetadata(dir.File(name), photo);
+        Load(name);
     }
 };
 
@@ -131,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(LoadOrientation, JpegStandsUprightAndTheLogStaysEmpty) {
     const OrientationCase& c = GetParam();
     Loaded l;
-    WriteBytes(l.dir.File("photo.jpg"), QuartersJpeg());
-    tt::WritePhotoMetadata(l.dir.File("photo.jpg"), Photo(c.orientation));
-    l.Load("photo.jpg");
+    l.LoadPhoto("photo.jpg", Photo(c.orientation));
     const TBitmap& work = l.doc.Work();
     EXPECT_EQ(work.Width(), c.width);
     EXPECT_EQ(work.Height(), c.height);
@@ -211,9 +216,7 @@ TEST_P(SaveMetadata, JpegPhotoKeepsItsTagsWithOrientationOneNewSizeAndNoThumbnai
     Loaded l;
     tt::PhotoMetadata photo = Photo(6);
     photo.icc = tt::MakeIccProfile(3000);
-    WriteBytes(l.dir.File("photo.jpg"), QuartersJpeg());
-    tt::WritePhotoMetadata(l.dir.File("photo.jpg"), photo);
-    l.Load("photo.jpg");
+    l.LoadPhoto("photo.jpg", photo);
     l.doc.Apply(Operation::Brightness, {"20", "0", "0", "0"});
     const std::string out = l.dir.File(GetParam() == SaveFormat::Jpeg ? "out.jpg" : "out.png");
     l.doc.SaveTo(GetParam(), out);
@@ -234,8 +237,7 @@ TEST_P(SaveMetadata, JpegPhotoKeepsItsTagsWithOrientationOneNewSizeAndNoThumbnai
         EXPECT_EQ(saved.iptcCopyright, photo.iptcCopyright);
     }
     // Loading what was saved shows it as it was saved: upright already.
-    l.doc.SetFileName(out);
-    ASSERT_EQ(l.doc.LoadPicture({}), Document::LoadResult::Loaded);
+    l.LoadPath(out);
     EXPECT_EQ(l.doc.Work().Width(), 16);
 }
 
@@ -276,8 +278,7 @@ TEST(SaveMetadata, PngTextPhysicalSizeAndColourChunksSurvivePngToPng) {
     WriteBytes(l.dir.File("in.png"), EncodePng(picture, false, &m));
     l.Load("in.png");
     l.doc.SaveTo(SaveFormat::Png, l.dir.File("out.png"));
-    l.doc.SetFileName(l.dir.File("out.png"));
-    ASSERT_EQ(l.doc.LoadPicture({}), Document::LoadResult::Loaded);
+    l.Load("out.png");
     const ImageMetadata& saved = l.doc.Metadata();
     ASSERT_EQ(saved.texts.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -297,9 +298,7 @@ TEST(SaveMetadata, LargeProfileIsSplitOverSeveralApp2SegmentsAndComesBackWhole) 
     tt::PhotoMetadata photo;
     photo.make = "Tonvik";
     photo.icc = tt::MakeIccProfile(150000);
-    WriteBytes(l.dir.File("in.jpg"), QuartersJpeg());
-    tt::WritePhotoMetadata(l.dir.File("in.jpg"), photo);
-    l.Load("in.jpg");
+    l.LoadPhoto("in.jpg", photo);
     EXPECT_EQ(l.doc.Metadata().icc, photo.icc);
     l.doc.SaveTo(SaveFormat::Jpeg, l.dir.File("out.jpg"));
     EXPECT_EQ(Count(ReadFileBytes(l.dir.File("out.jpg")), std::string("ICC_PROFILE\0", 12)), 3U);
@@ -310,9 +309,7 @@ TEST(SaveMetadata, KeepOffWritesNone) {
     Loaded l;
     tt::PhotoMetadata photo = Photo(1);
     photo.icc = tt::MakeIccProfile(500);
-    WriteBytes(l.dir.File("in.jpg"), QuartersJpeg());
-    tt::WritePhotoMetadata(l.dir.File("in.jpg"), photo);
-    l.Load("in.jpg");
+    l.LoadPhoto("in.jpg", photo);
     l.doc.SetKeepMetadata(false);
     l.doc.SaveTo(SaveFormat::Jpeg, l.dir.File("out.jpg"));
     l.doc.SaveTo(SaveFormat::Png, l.dir.File("out.png"));
