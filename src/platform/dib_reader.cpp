@@ -8,6 +8,7 @@
 #include "platform/byte_order.h"
 #include "platform/decode_errors.h"
 #include "platform/limits.h"
+#include "platform/mapped_file.h"
 
 namespace tonvik::dib {
 
@@ -235,26 +236,45 @@ void WidenRow(const std::uint8_t* in, std::size_t n, std::int64_t width, std::ui
     std::memset(out + 4 * pixels, 0, 4 * static_cast<std::size_t>(width - pixels));
 }
 
+// Calls `row(r, bytes, n)` for each stored row r in order, `n` bytes of it at `bytes` (the
+// last row may come without its padding). The rows are taken a block at a time through
+// FileBytes: a file's pixels are read as they are converted, never held whole.
+template <typename RowFn>
+void ForEachStoredRow(const Header& h, const std::uint8_t* bits, std::size_t size, RowFn row) {
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    const std::size_t stored = StoredRowBytes(h);
+    const std::int64_t rowsPerBlock =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kBlockBytes / stored));
+    std::vector<std::uint8_t> buffer;
+    for (std::int64_t first = 0; first < h.height; first += rowsPerBlock) {
+        const std::int64_t last = std::min(h.height, first + rowsPerBlock);
+        const std::size_t begin = static_cast<std::size_t>(first) * stored;
+        const std::size_t end = std::min(static_cast<std::size_t>(last) * stored, size);
+        const std::uint8_t* block = FileBytes(bits + begin, end - begin, buffer);
+        for (std::int64_t r = first; r < last; ++r) {
+            const std::size_t offset = static_cast<std::size_t>(r - first) * stored;
+            row(r, block + offset, std::min(stored, end - begin - offset));
+        }
+    }
+}
+
 void CopyRows(const Header& h, const std::uint8_t* bits, std::size_t size, const Layout& layout,
               TBitmap& out) {
-    const std::size_t stored = StoredRowBytes(h);
     const bool widen = h.bitCount == 24 && out.GetPixelFormat() == PixelFormat::pf32bit;
-    for (std::int64_t r = 0; r < h.height; ++r) {
+    ForEachStoredRow(h, bits, size, [&](std::int64_t r, const std::uint8_t* in, std::size_t n) {
         std::uint8_t* row = out.ScanLine(OutputRow(h, r));
-        const std::size_t offset = static_cast<std::size_t>(r) * stored;
-        const std::size_t n = std::min(stored, size - offset);
         if (widen) {
-            WidenRow(bits + offset, n, h.width, row);
-            continue;
+            WidenRow(in, n, h.width, row);
+            return;
         }
-        std::memcpy(row, bits + offset, n);
+        std::memcpy(row, in, n);
         std::memset(row + n, 0, out.Stride() - n);
         if (layout.clearFourthByte) {
             for (std::int64_t x = 0; x < h.width; ++x) {
                 row[4 * x + 3] = 0;
             }
         }
-    }
+    });
 }
 
 // One channel of a bit-field pixel scaled to 0..255; a mask may be wider than 8 bits.
@@ -281,14 +301,12 @@ struct Channel {
 
 void ExpandRows(const Header& h, const std::uint8_t* bits, std::size_t size, TBitmap& out) {
     const Channel r(h.masks[0]), g(h.masks[1]), b(h.masks[2]), a(h.masks[3]);
-    const std::size_t stored = StoredRowBytes(h);
     const int bytes = h.bitCount / 8;
     const int step = out.GetPixelFormat() == PixelFormat::pf32bit ? 4 : 3;
-    for (std::int64_t y = 0; y < h.height; ++y) {
+    ForEachStoredRow(h, bits, size, [&](std::int64_t y, const std::uint8_t* in, std::size_t n) {
         std::uint8_t* row = out.ScanLine(OutputRow(h, y));
         std::memset(row, 0, out.Stride());
-        const std::uint8_t* in = bits + static_cast<std::size_t>(y) * stored;
-        const std::uint8_t* end = bits + size;
+        const std::uint8_t* end = in + n;
         for (std::int64_t x = 0; x < h.width && in + bytes <= end; ++x, in += bytes) {
             const std::uint32_t v = bytes == 2 ? ReadU16(in) : ReadU32(in);
             std::uint8_t* o = row + step * x;
@@ -299,7 +317,7 @@ void ExpandRows(const Header& h, const std::uint8_t* bits, std::size_t size, TBi
                 o[3] = a(v);
             }
         }
-    }
+    });
 }
 
 // A few bytes of RLE codes can declare a picture of hundreds of megapixels (an early

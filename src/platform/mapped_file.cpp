@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -39,6 +40,20 @@ public:
 private:
     int fd_;
 };
+
+// The files mapped now, for FileBytes to find the one a pointer lies in.
+std::mutex registryMutex;
+std::vector<const MappedFile*> registry;
+
+void Register(const MappedFile* file) {
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    registry.push_back(file);
+}
+
+void Unregister(const MappedFile* file) {
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    registry.erase(std::find(registry.begin(), registry.end(), file));
+}
 
 } // namespace
 
@@ -81,10 +96,12 @@ MappedFile::MappedFile(const std::string& path) {
     size_ = static_cast<std::size_t>(size);
     guard_ = std::move(guard);
     fd_ = fd.release();
+    Register(this);
 }
 
 MappedFile::~MappedFile() {
     if (mapping_ != nullptr) {
+        Unregister(this);
         guard_.reset();
         ::munmap(mapping_, size_);
         ::close(fd_);
@@ -96,7 +113,7 @@ bool MappedFile::Changed() const {
         return false;
     }
     struct stat st {};
-    return guard_->Changed() || ::fstat(fd_, &st) != 0 ||
+    return readFailed_.load() || guard_->Changed() || ::fstat(fd_, &st) != 0 ||
            static_cast<std::uint64_t>(st.st_size) != size_;
 }
 
@@ -128,6 +145,52 @@ void MappedFile::ReadStream(int fd, const std::string& path) {
     copy_.shrink_to_fit();
     data_ = copy_.data();
     size_ = used;
+}
+
+// What cannot be read is left as zeros and marks the file as changed, as a page of the
+// mapping that cannot be read does.
+void MappedFile::ReadInto(std::size_t offset, std::size_t n, std::uint8_t* to) const {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            std::memset(to, 0, n);
+            readFailed_.store(true);
+            return;
+        }
+        const auto done = static_cast<std::size_t>(got);
+        to += done;
+        offset += done;
+        n -= done;
+    }
+}
+
+const std::uint8_t* FileBytes(const std::uint8_t* from, std::size_t n,
+                              std::vector<std::uint8_t>& buffer) {
+    const auto at = reinterpret_cast<std::uintptr_t>(from);
+    const MappedFile* file = nullptr;
+    std::size_t offset = 0;
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        for (const MappedFile* f : registry) {
+            const auto start = reinterpret_cast<std::uintptr_t>(f->data_);
+            if (at >= start && n <= f->size_ && at - start <= f->size_ - n) {
+                file = f;
+                offset = at - start;
+                break;
+            }
+        }
+    }
+    if (file == nullptr) {
+        return from;
+    }
+    if (buffer.size() < n) {
+        buffer.resize(n);
+    }
+    file->ReadInto(offset, n, buffer.data());
+    return buffer.data();
 }
 
 void ThrowNotRegularFile(const std::string& path) {

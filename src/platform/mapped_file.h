@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,10 @@ public:
     bool Changed() const;
 
 private:
+    friend const std::uint8_t* FileBytes(const std::uint8_t* from, std::size_t n,
+                                         std::vector<std::uint8_t>& buffer);
     void ReadStream(int fd, const std::string& path);
+    void ReadInto(std::size_t offset, std::size_t n, std::uint8_t* to) const;
 
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
@@ -41,7 +45,17 @@ private:
     int fd_ = -1; // kept open while mapped, to see whether the file changed size
     std::unique_ptr<MappingGuard> guard_;
     std::vector<std::uint8_t> copy_; // what was read when the file could not be mapped
+    mutable std::atomic<bool> readFailed_{false};
 };
+
+// The `n` bytes at `from`, for a decoder that goes through a long run of them once. Where
+// they lie in a file a MappedFile mapped, they are read from the file into `buffer` instead,
+// so that the mapping's pages are neither faulted in nor held in memory beside the picture
+// being filled; the result then points into `buffer`. Elsewhere it is `from` itself. Bytes
+// that cannot be read (the file was cut short meanwhile) come as zeros, and the file counts
+// as changed.
+const std::uint8_t* FileBytes(const std::uint8_t* from, std::size_t n,
+                              std::vector<std::uint8_t>& buffer);
 
 // EFileError "Cannot open file "<path>": it is not a regular file".
 [[noreturn]] void ThrowNotRegularFile(const std::string& path);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,6 +16,8 @@
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
 #include "platform/mapped_file.h"
+#include "support/bmp_ico_fixtures.h"
+#include "support/files.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +31,7 @@ TEST(MappedFile, AFileThatChangesSizeWhileItIsDecodedIsReportedAsChanged) {
     struct Case {
         const char* what;
         off_t size; // what the file is cut or grown to between opening and decoding
+        int rows = 40;
     };
     const Case cases[] = {
         // The header reads as zeros: the decoder fails, the change is what is reported.
@@ -34,9 +40,11 @@ TEST(MappedFile, AFileThatChangesSizeWhileItIsDecodedIsReportedAsChanged) {
         {"cut to its first page", page},
         {"cut inside a page", page + 100},
         {"grown", 20 * page},
+        // 1.2 MB of rows, read in blocks: the first block whole, the next one short.
+        {"cut inside its second block of rows", (off_t{1} << 20) + 5000, 1000},
     };
     for (const Case& c : cases) {
-        tt::WriteBmpFile(path, tt::RandomPicture(300, 40, 7)); // 36 KB, nine pages
+        tt::WriteBmpFile(path, tt::RandomPicture(300, c.rows, 7)); // 36 KB, nine pages at 40 rows
         TBitmap bmp;
         try {
             DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
@@ -75,4 +83,92 @@ TEST(MappedFileDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
         },
         "");
     EXPECT_DEATH(::raise(SIGBUS), "");
+}
+
+namespace {
+
+struct BlockCase {
+    const char* what;
+    int width, height, bits; // a negative height is stored top-down
+    bool fields444 = false;  // 16 bits as 4-4-4 bit fields: expanded, not copied
+    int trim = 0;            // bytes of padding left off the last row
+};
+
+// Each pixel of `bmp` against the stored pixel array: copied bytes as stored (the fourth
+// byte 0 when widened), 4-4-4 fields scaled by 17.
+void ExpectStoredPixels(const BlockCase& c, const std::vector<std::uint8_t>& pixels,
+                        const TBitmap& bmp) {
+    const int height = std::abs(c.height);
+    const std::size_t stored = (static_cast<std::size_t>(c.width) * c.bits + 31) / 32 * 4;
+    const int in = c.bits / 8;
+    const int out = BitsPerPixel(bmp.GetPixelFormat()) / 8;
+    ASSERT_EQ(bmp.Width(), c.width);
+    ASSERT_EQ(bmp.Height(), height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* s = pixels.data() + stored * (c.height < 0 ? y : height - 1 - y);
+        const std::uint8_t* d = bmp.ScanLine(y);
+        for (int x = 0; x < c.width; ++x, s += in, d += out) {
+            std::uint8_t expected[4] = {s[0], s[1], in > 2 ? s[2] : std::uint8_t{0},
+                                        in > 3 ? s[3] : std::uint8_t{0}};
+            if (c.fields444) {
+                const unsigned v = s[0] | (s[1] << 8);
+                for (int i = 0; i < 3; ++i) {
+                    expected[i] = static_cast<std::uint8_t>(((v >> (4 * i)) & 15) * 17);
+                }
+            }
+            if (std::memcmp(d, expected, static_cast<std::size_t>(out)) != 0) {
+                ADD_FAILURE() << c.what << ": pixel " << x << "," << y;
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The pixels of a file are read from it a block of rows at a time; whatever the layout and
+// however the rows fall on the blocks, every pixel is the one stored, as from the same bytes
+// in memory.
+TEST(MappedFile, APictureReadInBlocksFromItsFileHoldsEveryStoredPixel) {
+    const tt::TempDir dir;
+    const std::string path = dir.File("picture.bmp");
+    const BlockCase cases[] = {
+        // 701 pixels: rows of 2104 bytes, 498 to a block of 1 MB, the last block short.
+        {"24 bits, bottom-up", 701, 1100, 24},
+        {"24 bits, top-down", 701, -1100, 24},
+        {"24 bits, the last row without its padding", 701, 1100, 24, false, 1},
+        {"32 bits", 333, 1000, 32},
+        {"16 bits, 5-6-5", 999, 700, 16},
+        {"16 bits, 4-4-4 bit fields", 999, 700, 16, true},
+        {"one row", 5000, 1, 24},
+    };
+    std::mt19937 random(11);
+    for (const BlockCase& c : cases) {
+        tt::DibLayout layout;
+        layout.width = c.width;
+        layout.height = c.height;
+        layout.bits = c.bits;
+        if (c.bits == 16) {
+            layout.compression = 3;
+            layout.masks = c.fields444 ? std::vector<std::uint32_t>{0x0F00, 0x00F0, 0x000F}
+                                       : std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F};
+        }
+        const std::size_t stored = (static_cast<std::size_t>(c.width) * c.bits + 31) / 32 * 4;
+        layout.pixels.resize(stored * static_cast<std::size_t>(std::abs(c.height)) - c.trim);
+        for (std::uint8_t& b : layout.pixels) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        const std::vector<std::uint8_t> bytes = tt::MakeBmp(layout);
+        tt::WriteText(path, std::string(bytes.begin(), bytes.end()));
+        for (const bool widen : {false, true}) {
+            TBitmap fromBytes, fromFile;
+            DecodeBmp(bytes.data(), bytes.size(), fromBytes, widen);
+            DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
+                DecodeBmp(data, size, fromFile, widen);
+            });
+            ExpectStoredPixels(c, layout.pixels, fromFile);
+            EXPECT_EQ(tt::Snap(fromFile), tt::Snap(fromBytes))
+                << c.what << (widen ? ", widened" : "");
+        }
+    }
 }
