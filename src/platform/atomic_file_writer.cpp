@@ -149,6 +149,7 @@ void AtomicFileWriter::Flush() {
 }
 
 void AtomicFileWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
+    const std::size_t total = size;
     while (size > 0) {
         const ssize_t n = write(fd_, data, size);
         if (n < 0 && errno == EINTR) {
@@ -160,6 +161,19 @@ void AtomicFileWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
         data += n;
         size -= static_cast<std::size_t>(n);
     }
+    StartWriteback(total);
+}
+
+// The disk starts on each block as soon as it is written, while the rest is encoded, so
+// that the sync in Commit finds little left to wait for. Elsewhere that sync does it all.
+void AtomicFileWriter::StartWriteback(std::size_t size) {
+#ifdef __linux__
+    if (size > 0) {
+        sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(size),
+                        SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    written_ += size;
 }
 
 // Owner first: changing it clears the set-user and set-group bits, which the mode then

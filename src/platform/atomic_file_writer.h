@@ -43,6 +43,7 @@ private:
     void Create();
     void Flush();
     void WriteAll(const std::uint8_t* data, std::size_t size);
+    void StartWriteback(std::size_t size);
     void KeepOwnerAndMode();
     [[noreturn]] void Fail(const std::string& why);
 
@@ -54,6 +55,7 @@ private:
         ~Folder();
     } dirFd_;
     int fd_ = -1;
+    std::uint64_t written_ = 0; // bytes of the file written so far
     char tempName_[16] = {};
     bool hadOldFile_ = false;
     struct stat old_ {};
