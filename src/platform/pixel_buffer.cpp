@@ -1,5 +1,6 @@
 #include "platform/pixel_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -18,6 +19,30 @@ constexpr std::size_t kAlign = 64;
 std::size_t RoundUp(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
+
+#ifdef TONVIK_HAVE_MMAP
+// `size` bytes starting on a 2 MiB boundary, where a huge page can start, so that no part
+// of the block falls outside whole huge pages. Newer kernels place large mappings so by
+// themselves; older ones only on page boundaries.
+std::uint8_t* MapAligned(std::size_t size) {
+    const std::size_t spare = kMapThreshold;
+    void* p =
+        mmap(nullptr, size + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* start = static_cast<std::uint8_t*>(p);
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    const std::size_t head = RoundUp(at, kMapThreshold) - at;
+    if (head > 0) {
+        munmap(start, head);
+    }
+    if (spare - head > 0) {
+        munmap(start + head + size, spare - head);
+    }
+    return start + head;
+}
+#endif
 } // namespace
 
 PixelBuffer::~PixelBuffer() {
@@ -69,14 +94,11 @@ void PixelBuffer::Reserve(std::size_t bytes) {
 #ifdef TONVIK_HAVE_MMAP
     if (bytes >= kMapThreshold) {
         const std::size_t size = RoundUp(bytes, kMapThreshold);
-        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
+        std::uint8_t* p = MapAligned(size);
 #ifdef MADV_HUGEPAGE
         madvise(p, size, MADV_HUGEPAGE);
 #endif
-        data_ = static_cast<std::uint8_t*>(p);
+        data_ = p;
         capacity_ = size;
         mapped_ = true;
         return;
