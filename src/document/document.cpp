@@ -62,7 +62,7 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
         });
         break;
     case Reader::Png:
-        png_.LoadFromFile(fileName_, scratch_, &loaded);
+        png_.LoadFromFile(fileName_, scratch_, &loaded, loadForOperations_);
         break;
     case Reader::Jpeg:
         jpeg_.LoadFromFile(fileName_, scratch_, &loaded, loadForOperations_);
@@ -72,8 +72,10 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     ApplyOrientation(scratch_, report.orientation);
     std::swap(work_, scratch_);
     ++revision_;
+    // A picture read for an operation is never shown with its transparency, and its fourth
+    // byte is 0 where the file has no alpha.
     storedTransparency_ =
-        reader == Reader::Png &&
+        reader == Reader::Png && !loadForOperations_ &&
         (work_.GetPixelFormat() == PixelFormat::pf32bit || !png_.PaletteAlpha.empty());
     metadata_ = std::move(loaded);
     metadataWarning_ = report.warning;

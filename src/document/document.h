@@ -45,8 +45,8 @@ public:
     // window); off where an operation follows at once (the batch tool).
     void SetWarmScratch(bool warm) { warmScratch_ = warm; }
     // Where an operation surely follows each load (the batch tool with operations), a
-    // 24-bit BMP or a colour JPEG is read straight at the 32 bits per pixel that operation
-    // would convert it to; the result is the same, one pass and one bitmap sooner.
+    // 24-bit BMP, a colour JPEG or any PNG is read straight at the 32 bits per pixel that
+    // operation would convert it to; the result is the same, one pass and one bitmap sooner.
     void SetLoadForOperations(bool yes) { loadForOperations_ = yes; }
     // From the load of a PNG file with transparency until the next operation or load: the
     // picture still carries that transparency, as the opacity in the fourth byte of a

@@ -13,13 +13,17 @@ namespace tonvik {
 enum class PngTarget {
     Natural, // the depth the file has (see TPngImage::Decode)
     Bgra,    // always pf32bit with alpha in the fourth byte, as icons need
+    // Always pf32bit, as the Natural picture converted to 32 bits: the alpha in the fourth
+    // byte where the Natural one is pf32bit, 0 elsewhere. For a picture an operation
+    // follows at once: one bitmap and one pass less.
+    Widened,
 };
 
 // Decodes a PNG file into `out`; returns whether it was interlaced. `paletteAlpha`, when
 // given, receives the opacity of each palette entry of a palette bitmap whose file marks
-// some transparent (255 where it gives none), and is emptied otherwise. EInvalidGraphic
-// on failure, `out` and `paletteAlpha` untouched then. With `metadata`, also what the
-// file carried.
+// some transparent (255 where it gives none), and is emptied otherwise (a Widened picture
+// has no palette). EInvalidGraphic on failure, `out` and `paletteAlpha` untouched then.
+// With `metadata`, also what the file carried.
 bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBitmap& out,
                std::vector<std::uint8_t>* paletteAlpha = nullptr,
                ImageMetadata* metadata = nullptr);

@@ -8,17 +8,20 @@
 namespace tonvik {
 
 void TPngImage::Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
-                       ImageMetadata* metadata) {
-    Interlaced = DecodePng(data, size, PngTarget::Natural, out, &PaletteAlpha, metadata);
+                       ImageMetadata* metadata, bool widen) {
+    Interlaced = DecodePng(data, size, widen ? PngTarget::Widened : PngTarget::Natural, out,
+                           &PaletteAlpha, metadata);
 }
 
-void TPngImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata) {
+void TPngImage::LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata,
+                             bool widen) {
     // The flags change only once the whole load stands: a file that changed while it was
     // read is refused after its bytes decoded well.
     bool interlaced = false;
     std::vector<std::uint8_t> paletteAlpha;
+    const PngTarget target = widen ? PngTarget::Widened : PngTarget::Natural;
     DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
-        interlaced = DecodePng(data, size, PngTarget::Natural, out, &paletteAlpha, metadata);
+        interlaced = DecodePng(data, size, target, out, &paletteAlpha, metadata);
     });
     Interlaced = interlaced;
     PaletteAlpha = std::move(paletteAlpha);

@@ -18,10 +18,13 @@ public:
     // their palette (2 bits widened to 4), grey as pf8bit with a grey palette, grey+alpha
     // and RGBA as pf32bit (alpha in the fourth byte), RGB as pf24bit; 16-bit samples are
     // reduced to 8. EInvalidGraphic on failure; `out` and the flag are untouched then.
-    // With `metadata`, also what the file carried besides the picture.
+    // With `metadata`, also what the file carried besides the picture. With `widen`, every
+    // picture comes at 32 bits per pixel as its conversion would make it (see
+    // PngTarget::Widened).
     void Decode(const std::uint8_t* data, std::size_t size, TBitmap& out,
-                ImageMetadata* metadata = nullptr);
-    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr);
+                ImageMetadata* metadata = nullptr, bool widen = false);
+    void LoadFromFile(const std::string& path, TBitmap& out, ImageMetadata* metadata = nullptr,
+                      bool widen = false);
 
     // Colour type 2 from 16 bits per pixel and more, type 3 with the bitmap's palette
     // below; a tRNS chunk naming black (for a palette, the first black entry); deflate

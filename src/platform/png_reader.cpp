@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -48,7 +49,9 @@ struct Plan {
     bool expandGrey = false; // only grey of 1, 2 or 4 bits to 8
     bool greyToRgb = false;
     bool addAlpha = false;    // an opaque fourth byte where the file has no alpha
+    bool addZero = false;     // a fourth byte 0 where the file has no alpha
     bool twoBits = false;     // 2-bit palette rows, widened to 4 bits afterwards
+    bool indexes = false;     // palette indexes a byte each, turned into colours afterwards
     std::size_t rowBytes = 0; // per row as the library hands it over
 };
 
@@ -95,6 +98,12 @@ bool ApplyPlan(ReadState& s, const Plan& plan, std::size_t& rowBytes) {
     if (plan.addAlpha) {
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     }
+    if (plan.addZero) {
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    if (plan.indexes) {
+        png_set_packing(png);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, s.info);
     rowBytes = png_get_rowbytes(png, s.info);
@@ -107,6 +116,45 @@ void WidenTwoBitRow(const std::uint8_t* in, std::uint8_t* out, int width) {
         const unsigned a = (in[x / 4] >> (6 - 2 * (x % 4))) & 3U;
         const unsigned b = x + 1 < width ? (in[(x + 1) / 4] >> (6 - 2 * ((x + 1) % 4))) & 3U : 0;
         out[x / 2] = static_cast<std::uint8_t>((a << 4) | b);
+    }
+}
+
+// The colours of a palette as pf32bit pixels (B, G, R, 0) for every byte value; black
+// past the palette's end, as the conversion to 32 bits reads those indexes.
+using ColourTable = std::array<std::uint32_t, 256>;
+
+ColourTable ColoursOf(const std::vector<RGBQuad>& palette) {
+    ColourTable table{};
+    for (std::size_t i = 0; i < palette.size() && i < table.size(); ++i) {
+        const std::uint8_t pixel[4] = {palette[i].b, palette[i].g, palette[i].r, 0};
+        std::memcpy(&table[i], pixel, 4);
+    }
+    return table;
+}
+
+// Where the library puts a row: for palette indexes, the last quarter of the 32-bit row,
+// so that they turn into colours in place.
+std::uint8_t* RowTarget(TBitmap& bmp, int y, const Plan& plan) {
+    return bmp.ScanLine(y) + (plan.indexes ? 3 * static_cast<std::size_t>(bmp.Width()) : 0);
+}
+
+// The indexes at the end of the row into the colours they name, from the left: pixel x
+// covers only indexes up to x, all read by then.
+void IndexesToColours(std::uint8_t* row, int width, const ColourTable& colours) {
+    const std::uint8_t* index = row + 3 * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = colours[index[x]];
+        std::memcpy(row + 4 * static_cast<std::size_t>(x), &pixel, 4);
+    }
+}
+
+// What the rows need once the library has given them.
+void FinishRow(const Plan& plan, const ColourTable& colours, png_bytep packed, TBitmap& bmp,
+               int y) {
+    if (plan.twoBits) {
+        WidenTwoBitRow(packed, bmp.ScanLine(y), bmp.Width());
+    } else if (plan.indexes) {
+        IndexesToColours(bmp.ScanLine(y), bmp.Width(), colours);
     }
 }
 
@@ -123,17 +171,18 @@ bool ReadInterlaced(ReadState& s, png_bytepp rows) {
 // Any other picture comes row by row; each row of the bitmap is touched only when its data
 // has arrived, so a file that declares far more rows than it holds fails before the memory
 // of the rest is ever used. `packed` is one row for 2-bit palette rows, else null.
-bool ReadSequential(ReadState& s, TBitmap& bmp, png_bytep packed) {
+bool ReadSequential(ReadState& s, const Plan& plan, const ColourTable& colours, TBitmap& bmp,
+                    png_bytep packed) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
+    const std::size_t used =
+        (static_cast<std::size_t>(bmp.Width()) * BitsPerPixel(bmp.GetPixelFormat()) + 7) / 8;
     for (int y = 0; y < bmp.Height(); ++y) {
         std::uint8_t* row = bmp.ScanLine(y);
-        std::memset(row, 0, bmp.Stride()); // the padding after the pixels stays zero
-        png_read_row(s.png, packed != nullptr ? packed : row, nullptr);
-        if (packed != nullptr) {
-            WidenTwoBitRow(packed, row, bmp.Width());
-        }
+        std::memset(row + used, 0, bmp.Stride() - used); // the padding stays zero
+        png_read_row(s.png, packed != nullptr ? packed : RowTarget(bmp, y, plan), nullptr);
+        FinishRow(plan, colours, packed, bmp, y);
     }
     return true;
 }
@@ -184,6 +233,26 @@ Plan NaturalPlan(int colourType, int depth, bool hasTrns, png_uint_32 width) {
         break;
     }
     p.format = PixelFormat::pf32bit;
+    p.rowBytes = 4 * static_cast<std::size_t>(width);
+    return p;
+}
+
+// The Natural plan where it gives 32 bits; else the library adds a fourth byte 0 to
+// colour and grey, and palette indexes come a byte each for the reader to look up.
+Plan WidenedPlan(int colourType, int depth, bool hasTrns, png_uint_32 width) {
+    Plan p = NaturalPlan(colourType, depth, hasTrns, width);
+    if (p.format == PixelFormat::pf32bit) {
+        return p;
+    }
+    p.format = PixelFormat::pf32bit;
+    p.twoBits = false;
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        p.indexes = true;
+        p.rowBytes = width;
+        return p;
+    }
+    p.greyToRgb = colourType == PNG_COLOR_TYPE_GRAY;
+    p.addZero = true;
     p.rowBytes = 4 * static_cast<std::size_t>(width);
     return p;
 }
@@ -267,20 +336,21 @@ std::uint64_t MemoryNeeded(const Plan& plan, png_uint_32 width, png_uint_32 heig
     return bytes;
 }
 
-void ReadWhole(ReadState& s, const Plan& plan, std::size_t rowBytes, TBitmap& result) {
+void ReadWhole(ReadState& s, const Plan& plan, const ColourTable& colours, std::size_t rowBytes,
+               TBitmap& result) {
     const std::size_t height = static_cast<std::size_t>(result.Height());
     std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes * height : 0);
     std::vector<png_bytep> rows(height);
     for (std::size_t y = 0; y < height; ++y) {
-        std::uint8_t* row = result.ScanLine(static_cast<int>(y));
-        std::memset(row, 0, result.Stride()); // the padding after the pixels stays zero
-        rows[y] = plan.twoBits ? packed.data() + y * rowBytes : row;
+        const int row = static_cast<int>(y);
+        std::memset(result.ScanLine(row), 0, result.Stride()); // the padding stays zero
+        rows[y] = plan.twoBits ? packed.data() + y * rowBytes : RowTarget(result, row, plan);
     }
     if (!ReadInterlaced(s, rows.data())) {
         Failed(s, result.Width(), result.Height());
     }
-    for (std::size_t y = 0; plan.twoBits && y < height; ++y) {
-        WidenTwoBitRow(rows[y], result.ScanLine(static_cast<int>(y)), result.Width());
+    for (std::size_t y = 0; y < height; ++y) {
+        FinishRow(plan, colours, rows[y], result, static_cast<int>(y));
     }
 }
 
@@ -329,7 +399,9 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     CheckPlausibleSize(width, height, colourType, depth, size);
     const bool hasTrns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     const Plan plan = target == PngTarget::Bgra ? BgraPlan(width)
-                                                : NaturalPlan(colourType, depth, hasTrns, width);
+                      : target == PngTarget::Widened
+                          ? WidenedPlan(colourType, depth, hasTrns, width)
+                          : NaturalPlan(colourType, depth, hasTrns, width);
     std::size_t rowBytes = 0;
     if (!ApplyPlan(s, plan, rowBytes)) {
         Failed(s, width, height);
@@ -344,15 +416,16 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     if (HasPalette(plan.format)) {
         result.Palette() = PaletteOf(s, colourType);
     }
+    const ColourTable colours = plan.indexes ? ColoursOf(PaletteOf(s, colourType)) : ColourTable{};
     result.Allocate(static_cast<int>(width), static_cast<int>(height), plan.format);
     try {
         if (!interlaced) {
             std::vector<std::uint8_t> packed(plan.twoBits ? rowBytes : 0);
-            if (!ReadSequential(s, result, plan.twoBits ? packed.data() : nullptr)) {
+            if (!ReadSequential(s, plan, colours, result, plan.twoBits ? packed.data() : nullptr)) {
                 Failed(s, width, height);
             }
         } else {
-            ReadWhole(s, plan, rowBytes, result);
+            ReadWhole(s, plan, colours, rowBytes, result);
         }
     } catch (const std::bad_alloc&) {
         ThrowNotEnoughMemory(width, height);

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "support/jpeg_png_fixtures.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 using tonvik::testing::MakePng;
@@ -242,6 +243,22 @@ TEST_P(PngDecode, GivesTheNaturalDepthAndEveryPixel) {
     }
 }
 
+// Read for an operation, every kind gives at 32 bits what reading it and converting it
+// would: the fourth byte the alpha where there is one, else 0; no palette left.
+TEST_P(PngDecode, ReadForAnOperationGivesWhatTheConversionMakes) {
+    const PngCase& c = GetParam();
+    const std::vector<std::uint8_t> file = MakePng(c.layout);
+    TPngImage png;
+    TBitmap expected, widened;
+    png.Decode(file.data(), file.size(), expected);
+    expected.SetPixelFormat(PixelFormat::pf32bit);
+    png.Decode(file.data(), file.size(), widened, nullptr, true);
+    EXPECT_EQ(png.Interlaced, c.layout.interlaced);
+    EXPECT_TRUE(png.PaletteAlpha.empty());
+    EXPECT_TRUE(widened.Palette().empty());
+    EXPECT_TRUE(tonvik::testing::SamePixels(widened, expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, PngDecode, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
@@ -274,6 +291,9 @@ TEST(PngDecode, IndexesPastAShortPaletteReadAsBlack) {
     EXPECT_EQ(bmp.GetPixel(2, 0), RGBColor(0, 0, 0));
     bmp.SetPixelFormat(PixelFormat::pf32bit);
     EXPECT_EQ(bmp.GetPixel(2, 0), RGBColor(0, 0, 0));
+    TBitmap widened;
+    TPngImage().Decode(file.data(), file.size(), widened, nullptr, true);
+    EXPECT_TRUE(tonvik::testing::SamePixels(widened, bmp));
 }
 
 // --- Writer ------------------------------------------------------------------------------
