@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -6,6 +7,7 @@
 #include "platform/decode_errors.h"
 #include "platform/errors.h"
 #include "platform/limits.h"
+#include "platform/mapped_file.h"
 #include "platform/png_codec.h"
 #include "platform/png_metadata.h"
 #include "platform/png_support.h"
@@ -23,6 +25,12 @@ constexpr png_uint_32 kMaxEdge = 1U << 28;
 constexpr png_uint_32 kMaxCachedChunks = 128;
 constexpr png_alloc_size_t kMaxChunkBytes = 8U << 20;
 
+// The library takes the compressed picture data in pieces of this size, and the file is
+// read a window of kWindowBytes at a time (see FileBytes): a mapped file's pages are never
+// held beside the bitmap being filled.
+constexpr png_size_t kDataPieceBytes = 256 * 1024;
+constexpr std::size_t kWindowBytes = 1 << 20;
+
 struct ReadState {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -31,15 +39,32 @@ struct ReadState {
     std::size_t size = 0;
     std::size_t pos = 0;
     bool keepMetadata = false;
+    // The bytes of the file from windowStart on, windowSize of them.
+    const std::uint8_t* window = nullptr;
+    std::size_t windowStart = 0;
+    std::size_t windowSize = 0;
+    std::vector<std::uint8_t>* windowBuffer = nullptr;
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t n) {
+// Owns no C++ objects: it runs under the library's jump points (see png_support.h).
+void ReadFromFile(png_structp png, png_bytep out, std::size_t n) {
     auto* s = static_cast<ReadState*>(png_get_io_ptr(png));
     if (n > s->size - s->pos) {
         png_error(png, "the file ends too early");
     }
-    std::memcpy(out, s->data + s->pos, n);
-    s->pos += n;
+    while (n > 0) {
+        if (s->pos < s->windowStart || s->pos >= s->windowStart + s->windowSize) {
+            s->windowStart = s->pos;
+            s->windowSize = std::min(kWindowBytes, s->size - s->pos);
+            s->window = FileBytes(s->data + s->pos, s->windowSize, *s->windowBuffer);
+        }
+        const std::size_t at = s->pos - s->windowStart;
+        const std::size_t part = std::min(n, s->windowSize - at);
+        std::memcpy(out, s->window + at, part);
+        out += part;
+        n -= part;
+        s->pos += part;
+    }
 }
 
 // What the library is asked to do to the rows, and what they look like afterwards.
@@ -72,7 +97,8 @@ bool ReadInfo(ReadState& s) {
     if (!s.keepMetadata) {
         SkipAncillaryChunks(s.png);
     }
-    png_set_read_fn(s.png, &s, ReadFromMemory);
+    png_set_read_fn(s.png, &s, ReadFromFile);
+    png_set_compression_buffer_size(s.png, kDataPieceBytes);
     png_read_info(s.png, s.info);
     return true;
 }
@@ -381,9 +407,12 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         ThrowDamaged(kKind, "it does not start with the PNG signature");
     }
+    // Sized now: the reading runs inside the library, where nothing may throw.
+    std::vector<std::uint8_t> windowBuffer(std::min(kWindowBytes, size));
     ReadState s;
     s.data = data;
     s.size = size;
+    s.windowBuffer = &windowBuffer;
     s.keepMetadata = metadata != nullptr;
     ReadGuard guard{&s};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);

@@ -5,8 +5,11 @@
 #include <png.h>
 
 #include "platform/errors.h"
+#include "platform/png_codec.h"
+#include "support/files.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 
 using namespace tonvik;
 using tonvik::testing::MakePng;
@@ -261,6 +264,23 @@ TEST_P(PngDecode, ReadForAnOperationGivesWhatTheConversionMakes) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, PngDecode, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// A file is read a window at a time: chunks and rows that straddle the windows of a file
+// of a few megabytes come out as they do from memory, widened or not.
+TEST(PngDecode, AFileReadInWindowsGivesWhatItsBytesGive) {
+    const TBitmap noise = tonvik::testing::RandomPicture(1100, 900, 3);
+    const std::vector<std::uint8_t> file = EncodePng(noise, false);
+    ASSERT_GT(file.size(), std::size_t{2} << 20);
+    tonvik::testing::TempDir dir;
+    tonvik::testing::WriteText(dir.File("noise.png"), std::string(file.begin(), file.end()));
+    for (bool widen : {false, true}) {
+        TPngImage png;
+        TBitmap fromMemory, fromFile;
+        png.Decode(file.data(), file.size(), fromMemory, nullptr, widen);
+        png.LoadFromFile(dir.File("noise.png"), fromFile, nullptr, widen);
+        EXPECT_TRUE(tonvik::testing::SamePixels(fromFile, fromMemory)) << widen;
+    }
+}
 
 TEST(PngDecode, AFailedReadKeepsThePictureAndTheInterlaceFlag) {
     std::vector<std::uint8_t> file = MakePng(PaletteCase(8, PixelFormat::pf8bit).layout);
