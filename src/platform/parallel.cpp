@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace tonvik {
 
 namespace {
@@ -18,6 +20,12 @@ int InitialThreads() {
         if (n >= 1) {
             return n;
         }
+    }
+    // The cores this process may run on: a run pinned to one core works on one thread,
+    // never handing work to a thread that can only wait for the same core.
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return std::max(1, CPU_COUNT(&cores));
     }
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }

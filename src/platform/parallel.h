@@ -8,7 +8,8 @@
 namespace tonvik {
 
 // Threads that work on one call, the calling thread included (at least 1). Starts as the
-// number of cores; TONVIK_THREADS in the environment sets it at start.
+// number of cores the process may run on; TONVIK_THREADS in the environment sets it at
+// start.
 int WorkerThreads();
 // Sets the number for later calls (at least 1); for benchmarks and the batch tool.
 void SetWorkerThreads(int threads);
