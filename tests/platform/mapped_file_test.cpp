@@ -139,6 +139,7 @@ TEST(MappedFile, APictureReadInBlocksFromItsFileHoldsEveryStoredPixel) {
         {"24 bits, the last row without its padding", 701, 1100, 24, false, 1},
         {"32 bits", 333, 1000, 32},
         {"16 bits, 5-6-5", 999, 700, 16},
+        {"8 bits with a palette", 1201, 1000, 8},
         {"16 bits, 4-4-4 bit fields", 999, 700, 16, true},
         {"one row", 5000, 1, 24},
     };
@@ -152,6 +153,12 @@ TEST(MappedFile, APictureReadInBlocksFromItsFileHoldsEveryStoredPixel) {
             layout.compression = 3;
             layout.masks = c.fields444 ? std::vector<std::uint32_t>{0x0F00, 0x00F0, 0x000F}
                                        : std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F};
+        }
+        if (c.bits == 8) {
+            layout.palette.resize(4 * 256);
+            for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+                layout.palette[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 0 : i / 4);
+            }
         }
         const std::size_t stored = (static_cast<std::size_t>(c.width) * c.bits + 31) / 32 * 4;
         layout.pixels.resize(stored * static_cast<std::size_t>(std::abs(c.height)) - c.trim);
