@@ -17,6 +17,12 @@
 
 namespace tonvik::document {
 
+namespace {
+std::span<std::uint8_t> Pixels(TBitmap& bitmap) {
+    return {bitmap.ScanLine(0), bitmap.Stride() * static_cast<std::size_t>(bitmap.Height())};
+}
+} // namespace
+
 Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     // A pipe or device is neither waited on nor passed over in silence.
     if (IsSpecialFile(fileName_)) {
@@ -41,7 +47,7 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
 // Decodes into the scratch bitmap and swaps it in only on success, so a damaged file
 // never leaves a half-read picture behind.
 void Document::Decode(Reader reader, const std::string& iconSizeText) {
-    scratchWarmer_.Wait();
+    scratchWarmer_.Stop();
     ImageMetadata loaded;
     switch (reader) {
     case Reader::Icon: {
@@ -85,13 +91,21 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
 }
 
 // While the user looks at the picture, the scratch bitmap takes the size an operation's
-// result needs and its pages are faulted in on a thread, which then makes in the spare
+// result needs and its pages are faulted in on a thread, which also makes in the spare
 // bitmap the 32-bit copy the next undo step needs: the next operation costs what a warm
-// one does. Without the memory the operation reports it, or makes its copy itself.
+// one does. The copy comes first while the picture is not yet 32-bit, as every operation
+// then needs it; otherwise only the operations that change the picture in place do. An
+// operation that comes sooner stops the thread and uses what is ready. Without the
+// memory the operation reports it, or makes its copy itself.
 void Document::WarmScratch() {
-    scratchWarmer_.Wait();
+    scratchWarmer_.Stop();
     spareOf_.reset();
-    std::vector<std::span<std::uint8_t>> blocks;
+    scratchFaulted_ = false;
+    spareFaulted_ = false;
+    // The memory of a copy the budget let go is faulted in already.
+    if (TBitmap dropped = history_.TakeDropped(); spare_.Empty()) {
+        spare_ = std::move(dropped);
+    }
     for (TBitmap* kept : {&scratch_, &spare_}) {
         try {
             kept->Allocate(work_.Width(), work_.Height(), PixelFormat::pf32bit);
@@ -99,12 +113,18 @@ void Document::WarmScratch() {
             kept->Clear();
         }
     }
+    std::vector<PageWarmer::Job> jobs;
     if (!scratch_.Empty()) {
-        blocks.emplace_back(scratch_.ScanLine(0), scratch_.Stride() * scratch_.Height());
+        jobs.emplace_back([this](const std::atomic<bool>& stop) {
+            scratchFaulted_ = PageWarmer::FaultIn(Pixels(scratch_), stop);
+        });
     }
-    std::function<void()> copy;
     if (!spare_.Empty() && spare_.Stride() * spare_.Height() <= history_.Budget()) {
-        copy = [this, revision = revision_] {
+        auto copy = [this, revision = revision_](const std::atomic<bool>& stop) {
+            spareFaulted_ = PageWarmer::FaultIn(Pixels(spare_), stop);
+            if (!spareFaulted_ || stop) {
+                return;
+            }
             try {
                 spare_.AssignConverted(work_, PixelFormat::pf32bit);
                 spareOf_ = revision;
@@ -112,8 +132,10 @@ void Document::WarmScratch() {
                 // The operation makes its copy itself and reports what stops it.
             }
         };
+        const bool copyFirst = work_.GetPixelFormat() != PixelFormat::pf32bit;
+        jobs.emplace(copyFirst ? jobs.begin() : jobs.end(), std::move(copy));
     }
-    scratchWarmer_.Start(std::move(blocks), std::move(copy));
+    scratchWarmer_.Start(std::move(jobs));
 }
 
 int Document::Prepare(Operation op, const FieldTexts& fields) const {
@@ -129,7 +151,8 @@ int Document::Prepare(Operation op, const FieldTexts& fields) const {
 // other allocation that fails is still said as what it is.
 void Document::Apply(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress) {
     Prepare(op, fields); // every refusal comes before the copy is made
-    std::optional<HistoryStep> step = StepBefore(op);
+    const bool fromScratch = LeavesPictureInScratch(op);
+    std::optional<HistoryStep> step = StepBefore(op, fromScratch);
     std::string line;
     try {
         line = Run(op, fields, progress);
@@ -142,6 +165,9 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
     }
     log_.Append(line);
     if (step) {
+        if (fromScratch) {
+            step->picture = TakePictureFromScratch();
+        }
         step->line = std::move(line);
         history_.Record(std::move(*step));
     }
@@ -152,7 +178,7 @@ void Document::Apply(Operation op, const FieldTexts& fields, const effects::Prog
 
 // Nothing when the copy the step needs cannot be kept: the operation still runs, but
 // neither it nor anything before it can be undone.
-std::optional<HistoryStep> Document::StepBefore(Operation op) {
+std::optional<HistoryStep> Document::StepBefore(Operation op, bool fromScratch) {
     HistoryStep step;
     step.op = op;
     step.transparencyBefore = storedTransparency_;
@@ -160,7 +186,7 @@ std::optional<HistoryStep> Document::StepBefore(Operation op) {
         return step;
     }
     const std::size_t bytes = work_.Stride() * static_cast<std::size_t>(work_.Height());
-    if (bytes > history_.Budget() || !KeepBefore(step)) {
+    if (bytes > history_.Budget() || (!fromScratch && !KeepBefore(step))) {
         history_.Clear();
         return std::nullopt;
     }
@@ -170,7 +196,13 @@ std::optional<HistoryStep> Document::StepBefore(Operation op) {
 // Every operation first makes the picture 32 bits per pixel, so the copy is made so at
 // once: that conversion then costs no fresh memory either.
 bool Document::KeepBefore(HistoryStep& step) {
-    scratchWarmer_.Wait();
+    scratchWarmer_.Stop();
+    if (spareOf_ != revision_ && !spareFaulted_ && scratchFaulted_) {
+        // The copy goes where the pages are ready; the operation's result, if it needs
+        // the scratch, pays for the rest, as the copy would have.
+        std::swap(spare_, scratch_);
+        std::swap(spareFaulted_, scratchFaulted_);
+    }
     TBitmap copy = std::exchange(spare_, TBitmap());
     if (spareOf_ == revision_) {
         spareOf_.reset();
@@ -189,6 +221,19 @@ bool Document::KeepBefore(HistoryStep& step) {
     return true;
 }
 
+bool Document::LeavesPictureInScratch(Operation op) const {
+    // An operation with an exact inverse keeps no copy at all on a 32-bit picture.
+    return Info(op).buildsInScratch && !Info(op).inverse && !work_.Empty() &&
+           work_.GetPixelFormat() == PixelFormat::pf32bit;
+}
+
+TBitmap Document::TakePictureFromScratch() {
+    TBitmap before = std::exchange(scratch_, std::exchange(spare_, TBitmap()));
+    spareOf_.reset();
+    scratchFaulted_ = std::exchange(spareFaulted_, false);
+    return before;
+}
+
 void Document::Cross(HistoryStep& step, Operation op, const effects::ProgressFn& progress) {
     if (step.picture) {
         std::swap(work_, *step.picture);
@@ -202,7 +247,7 @@ bool Document::Undo(const effects::ProgressFn& progress) {
     if (!history_.CanUndo()) {
         return false;
     }
-    scratchWarmer_.Wait(); // it may still be copying the picture
+    scratchWarmer_.Stop(); // it may still be copying the picture
     HistoryStep step = history_.TakeUndo();
     try {
         Cross(step, step.picture ? step.op : *Info(step.op).inverse, progress);
@@ -223,7 +268,7 @@ bool Document::Redo(const effects::ProgressFn& progress) {
     if (!history_.CanRedo()) {
         return false;
     }
-    scratchWarmer_.Wait(); // it may still be copying the picture
+    scratchWarmer_.Stop(); // it may still be copying the picture
     HistoryStep step = history_.TakeRedo();
     try {
         Cross(step, step.op, progress);
@@ -260,7 +305,7 @@ std::string Document::Run(Operation op, const FieldTexts& fields,
                           const effects::ProgressFn& progress) {
     const OperationInfo& info = Info(op);
     const ArgumentValues values = ReadArguments(info, fields);
-    scratchWarmer_.Wait();
+    scratchWarmer_.Stop();
     try {
         info.run(RunContext{work_, scratch_, progress}, values);
     } catch (const std::bad_alloc&) {

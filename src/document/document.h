@@ -43,7 +43,10 @@ public:
     // After each load and each change, make the kept bitmaps the size the next operation
     // needs and fault their pages in on a thread while the picture is looked at (the
     // window); off where an operation follows at once (the batch tool).
-    void SetWarmScratch(bool warm) { warmScratch_ = warm; }
+    void SetWarmScratch(bool warm) {
+        warmScratch_ = warm;
+        history_.SetKeepDropped(warm);
+    }
     // Where an operation surely follows each load (the batch tool with operations), a
     // 24-bit BMP, a colour JPEG or any PNG is read straight at the 32 bits per pixel that
     // operation would convert it to; the result is the same, one pass and one bitmap sooner.
@@ -106,11 +109,17 @@ private:
     // The working picture moves into the step as it is and a 32-bit copy made in the
     // spare bitmap takes its place; false when there is no memory for the copy.
     bool KeepBefore(HistoryStep& step);
+    // Whether `op` leaves the picture it starts from in the scratch bitmap, so that its
+    // undo step takes that instead of a copy.
+    bool LeavesPictureInScratch(Operation op) const;
+    // After such an operation: the picture before, out of the scratch bitmap, whose place
+    // the spare memory takes.
+    TBitmap TakePictureFromScratch();
     // Runs the operation on the picture and gives its log line.
     std::string Run(Operation op, const FieldTexts& fields, const effects::ProgressFn& progress);
     // The step about to be applied, with a copy of the picture unless the operation
     // has an exact inverse on it.
-    std::optional<HistoryStep> StepBefore(Operation op);
+    std::optional<HistoryStep> StepBefore(Operation op, bool fromScratch);
     // Puts the picture on the other side of `step`: its copy, or `op` run.
     void Cross(HistoryStep& step, Operation op, const effects::ProgressFn& progress);
 
@@ -120,6 +129,10 @@ private:
     // made in the background, it holds the picture of revision spareOf_ at 32 bits.
     TBitmap spare_;
     std::optional<std::uint64_t> spareOf_;
+    // Whether the background has faulted in every page of scratch_ (spare_); read only
+    // once it is stopped.
+    bool scratchFaulted_ = false;
+    bool spareFaulted_ = false;
     TJpegImage jpeg_;
     TPngImage png_;
     std::string fileName_;

@@ -65,13 +65,31 @@ void History::PushRedo(HistoryStep step) {
 // still be walked step by step from the picture shown.
 void History::Trim() {
     while (bytes_ > budget_ && !undo_.empty()) {
-        bytes_ -= undo_.front().Bytes();
+        Drop(undo_.front());
         undo_.pop_front();
     }
     while (bytes_ > budget_ && !redo_.empty()) {
-        bytes_ -= redo_.front().Bytes();
+        Drop(redo_.front());
         redo_.pop_front();
     }
+}
+
+void History::Drop(HistoryStep& step) {
+    bytes_ -= step.Bytes();
+    if (keepDropped_ && step.picture) {
+        dropped_ = std::move(*step.picture);
+    }
+}
+
+void History::SetKeepDropped(bool keep) {
+    keepDropped_ = keep;
+    if (!keep) {
+        dropped_ = TBitmap();
+    }
+}
+
+TBitmap History::TakeDropped() {
+    return std::exchange(dropped_, TBitmap());
 }
 
 } // namespace tonvik::document

@@ -50,14 +50,21 @@ public:
     const HistoryStep* NextRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
     void PushUndo(HistoryStep step);
     void PushRedo(HistoryStep step);
+    // When on, the copy of the last step the budget dropped is kept (outside the budget)
+    // until taken, so that its memory serves again instead of fresh memory.
+    void SetKeepDropped(bool keep);
+    TBitmap TakeDropped();
 
 private:
     void Trim();
+    void Drop(HistoryStep& step);
 
     std::deque<HistoryStep> undo_;
     std::deque<HistoryStep> redo_;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kDefaultBudget;
+    bool keepDropped_ = false;
+    TBitmap dropped_;
 };
 
 } // namespace tonvik::document

@@ -96,6 +96,9 @@ struct OperationInfo {
     // How many columns the run reports through its progress function; null for the
     // operations that run without reporting progress.
     int (*columns)(const TBitmap& work, const ArgumentValues& values) = nullptr;
+    // Builds its result in the scratch bitmap and leaves there, untouched, the 32-bit
+    // picture it started from: that picture can then be kept for undo without a copy.
+    bool buildsInScratch = false;
     void (*run)(const RunContext& context, const ArgumentValues& values) = nullptr;
 
     // Turns, mirrors and resize: they report progress and run inside the progress frame.

@@ -1,29 +1,30 @@
 #include "platform/page_warmer.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tonvik {
 
 namespace {
 constexpr std::size_t kPage = 4096;
+// Between two looks at the stop flag: one huge page.
+constexpr std::size_t kPiece = std::size_t{2} << 20;
 } // namespace
 
-void PageWarmer::Start(std::vector<std::span<std::uint8_t>> blocks, std::function<void()> then) {
-    Wait();
-    std::erase_if(blocks, [](std::span<std::uint8_t> b) { return b.empty(); });
-    if (blocks.empty() && !then) {
+void PageWarmer::Start(std::vector<Job> jobs) {
+    Stop();
+    std::erase_if(jobs, [](const Job& job) { return !job; });
+    if (jobs.empty()) {
         return;
     }
+    stop_ = false;
     try {
-        thread_ = std::thread([blocks = std::move(blocks), then = std::move(then)] {
-            // A write, so the page is the block's own and not the shared zero page.
-            for (const std::span<std::uint8_t> block : blocks) {
-                for (std::size_t offset = 0; offset < block.size(); offset += kPage) {
-                    reinterpret_cast<volatile std::uint8_t*>(block.data())[offset] = 0;
+        thread_ = std::thread([this, jobs = std::move(jobs)] {
+            for (const Job& job : jobs) {
+                if (stop_) {
+                    return;
                 }
-            }
-            if (then) {
-                then();
+                job(stop_);
             }
         });
     } catch (const std::system_error&) {
@@ -35,6 +36,24 @@ void PageWarmer::Wait() {
     if (thread_.joinable()) {
         thread_.join();
     }
+}
+
+void PageWarmer::Stop() {
+    stop_ = true;
+    Wait();
+}
+
+bool PageWarmer::FaultIn(std::span<std::uint8_t> block, const std::atomic<bool>& stop) {
+    for (std::size_t piece = 0; piece < block.size(); piece += kPiece) {
+        if (stop) {
+            return false;
+        }
+        const std::size_t end = std::min(block.size(), piece + kPiece);
+        for (std::size_t offset = piece; offset < end; offset += kPage) {
+            reinterpret_cast<volatile std::uint8_t*>(block.data())[offset] = 0;
+        }
+    }
+    return true;
 }
 
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,24 +10,37 @@
 
 namespace tonvik {
 
-// Faults the pages of blocks of memory in on a thread of its own, so that the first
-// pass that writes them does not pay the page faults (a fresh 96 MB block costs more in
-// faults than the work done on it). The owner calls Wait before it touches the blocks
-// or frees them; the destructor waits too.
+// Runs jobs on a thread of its own while the owner does other things: faulting in the
+// pages of large blocks, so that the first pass that writes them does not pay the page
+// faults (a fresh 96 MB block costs more in faults than the work done on it), and copies
+// made ahead of need. The owner calls Stop (or Wait) before it touches what the jobs
+// touch; the destructor stops them.
 class PageWarmer {
 public:
+    // A job looks at `stop` between pieces of its work and returns early once it is set.
+    using Job = std::function<void(const std::atomic<bool>& stop)>;
+
     PageWarmer() = default;
-    ~PageWarmer() { Wait(); }
+    ~PageWarmer() { Stop(); }
     PageWarmer(const PageWarmer&) = delete;
     PageWarmer& operator=(const PageWarmer&) = delete;
 
-    // Starts on the blocks, one after the other, after waiting for those before; then
-    // runs `then` on the same thread (it must not throw).
-    void Start(std::vector<std::span<std::uint8_t>> blocks, std::function<void()> then = {});
+    // Runs the jobs one after the other, after stopping those before. Jobs must not throw.
+    void Start(std::vector<Job> jobs);
+    // Until the jobs are done.
     void Wait();
+    // Asks the jobs to stop at their next piece and waits for that: whoever needs the
+    // memory now never waits for a whole block to be prepared.
+    void Stop();
+
+    // Writes one byte in each page of `block` (a write, so the page is the block's own
+    // and not the shared zero page), a few pages at a time until `stop` is set. True when
+    // every page was reached.
+    static bool FaultIn(std::span<std::uint8_t> block, const std::atomic<bool>& stop);
 
 private:
     std::thread thread_;
+    std::atomic<bool> stop_{false};
 };
 
 } // namespace tonvik

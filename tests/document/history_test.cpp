@@ -134,32 +134,36 @@ TEST(History, AFailedOperationLeavesTheStepsAsTheyWere) {
     EXPECT_TRUE(d.doc.Redo()) << "the step undone is still there to redo";
 }
 
-// 10 x 10 is 320 bytes at 24 bits (rows padded), 400 at 32.
+// 10 x 10 is 320 bytes at 24 bits (rows padded), 400 at 32. As the window has it, the
+// memory of a dropped copy serves again: what is kept must not change with it.
 TEST(History, TheBudgetDropsTheOldestSteps) {
-    Loaded d(10, 10);
-    d.doc.Apply(Operation::Negate, kFields); // a copy of the 24-bit picture
-    d.doc.SetUndoBudget(1000);
-    d.doc.Apply(Operation::Blur, kFields);
-    const State afterBlur = Now(d.doc);
-    d.doc.Apply(Operation::TurnRight, kFields); // no copy
-    d.doc.Apply(Operation::Sharpen, kFields);
-    EXPECT_EQ(d.doc.Steps().UndoCount(), 3u) << "the negative went";
-    d.doc.Apply(Operation::Relief, kFields);
-    EXPECT_EQ(d.doc.Steps().UndoCount(), 3u) << "the blur went, the turn costs nothing";
-    EXPECT_EQ(d.doc.Steps().Bytes(), 800u);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(d.doc.Undo()) << i;
-    }
-    EXPECT_EQ(Now(d.doc), afterBlur);
-    EXPECT_FALSE(d.doc.Undo());
-    EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw\nRozmycie");
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "copies made in the background" : "copies made when needed");
+        Loaded d(10, 10, prepared);
+        d.doc.Apply(Operation::Negate, kFields); // a copy of the 24-bit picture
+        d.doc.SetUndoBudget(1000);
+        d.doc.Apply(Operation::Blur, kFields);
+        const State afterBlur = Now(d.doc);
+        d.doc.Apply(Operation::TurnRight, kFields); // no copy
+        d.doc.Apply(Operation::Sharpen, kFields);
+        EXPECT_EQ(d.doc.Steps().UndoCount(), 3u) << "the negative went";
+        d.doc.Apply(Operation::Relief, kFields);
+        EXPECT_EQ(d.doc.Steps().UndoCount(), 3u) << "the blur went, the turn costs nothing";
+        EXPECT_EQ(d.doc.Steps().Bytes(), 800u);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(d.doc.Undo()) << i;
+        }
+        EXPECT_EQ(Now(d.doc), afterBlur);
+        EXPECT_FALSE(d.doc.Undo());
+        EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw\nRozmycie");
 
-    d.doc.SetUndoBudget(399);
-    EXPECT_EQ(d.doc.Steps().RedoCount(), 1u) << "the farthest redo steps went";
-    d.doc.Apply(Operation::Blur, kFields);
-    EXPECT_FALSE(d.doc.Steps().CanUndo()) << "a copy larger than the budget is not kept";
-    EXPECT_FALSE(d.doc.Steps().CanRedo());
-    EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw\nRozmycie\nRozmycie");
+        d.doc.SetUndoBudget(399);
+        EXPECT_EQ(d.doc.Steps().RedoCount(), 1u) << "the farthest redo steps went";
+        d.doc.Apply(Operation::Blur, kFields);
+        EXPECT_FALSE(d.doc.Steps().CanUndo()) << "a copy larger than the budget is not kept";
+        EXPECT_FALSE(d.doc.Steps().CanRedo());
+        EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw\nRozmycie\nRozmycie");
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "support/pictures.h"
 
 using namespace tonvik;
 using namespace tonvik::document;
@@ -60,4 +61,21 @@ TEST(Operations, PlacedArgumentsLandInTheirFieldsAndTheRestKeepTheStartTexts) {
     const FieldTexts amount = PlaceArguments(Info(Operation::Saturation), {"-7"});
     EXPECT_EQ(amount.edit1, "-7");
     EXPECT_EQ(amount.edit2, "0");
+}
+
+// The undo step of an operation that says so takes the picture it started from out of the
+// scratch bitmap instead of copying it: every byte must still be there, and an operation
+// that does not say so must not be mistaken for one.
+TEST(Operations, ThoseThatBuildInTheScratchLeaveThePictureBeforeThere) {
+    const FieldTexts fields{"30", "9", "5", "-7"};
+    const effects::ProgressFn progress;
+    for (const OperationInfo& info : Operations()) {
+        SCOPED_TRACE(info.batchName);
+        TBitmap work = tonvik::testing::RandomPicture(7, 5, 3);
+        const tonvik::testing::Snapshot before = tonvik::testing::Snap(work);
+        TBitmap scratch;
+        info.run(RunContext{work, scratch, progress}, ReadArguments(info, fields));
+        const bool keptThere = tonvik::testing::Snap(scratch) == before;
+        EXPECT_EQ(keptThere, info.buildsInScratch);
+    }
 }
