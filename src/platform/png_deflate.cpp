@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <libdeflate.h>
-#include <zlib.h>
 
+#include "platform/deflate_scan.h"
 #include "platform/parallel.h"
 
 namespace tonvik {
@@ -29,7 +29,6 @@ struct Piece {
     std::vector<std::uint8_t> line;
     std::vector<std::uint8_t> raw;
     std::vector<std::uint8_t> packed;
-    std::vector<std::uint8_t> check; // where the piece is inflated to find its last block
     Outcome outcome = Outcome::Packed;
 };
 
@@ -41,38 +40,6 @@ void SubFilter(const std::uint8_t* in, std::size_t n, std::size_t bpp, std::uint
     for (std::size_t i = head; i < n; ++i) {
         out[1 + i] = static_cast<std::uint8_t>(in[i] - in[i - bpp]);
     }
-}
-
-// Where the last block of the raw deflate stream in `piece.packed` starts and where it
-// ends, in bits. Inflating stops after each block (the unused bits of the last byte read
-// known); it also proves that the piece gives back exactly its rows.
-bool FindLastBlock(Piece& piece, std::size_t& start, std::size_t& end) {
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) {
-        return false;
-    }
-    z.next_in = piece.packed.data();
-    z.avail_in = static_cast<uInt>(piece.packed.size());
-    z.next_out = piece.check.data();
-    z.avail_out = static_cast<uInt>(piece.check.size());
-    constexpr int kAtBoundary = 128, kLastBlock = 64;
-    start = 0;
-    bool found = false;
-    while (!found && inflate(&z, Z_BLOCK) == Z_OK) {
-        if ((z.data_type & kAtBoundary) == 0) {
-            continue;
-        }
-        const std::size_t bit = (piece.packed.size() - z.avail_in) * 8 - (z.data_type & 7);
-        if ((z.data_type & kLastBlock) != 0) {
-            end = bit;
-            found = true;
-        } else {
-            start = bit;
-        }
-    }
-    const bool whole = found && z.total_out == piece.raw.size();
-    inflateEnd(&z);
-    return whole;
 }
 
 // Compresses the piece; unless it is the last of the stream, its last block is made
@@ -87,7 +54,6 @@ Outcome Compress(Piece& piece, int level, bool last) {
     try {
         piece.packed.resize(
             libdeflate_deflate_compress_bound(piece.compressor.get(), piece.raw.size()) + 8);
-        piece.check.resize(piece.raw.size() + 1);
     } catch (const std::bad_alloc&) {
         return Outcome::NoMemory;
     }
@@ -101,10 +67,13 @@ Outcome Compress(Piece& piece, int level, bool last) {
     if (last) {
         return Outcome::Packed;
     }
-    std::size_t start = 0, end = 0;
-    if (!FindLastBlock(piece, start, end)) {
+    // Walking the piece's blocks finds where its last one starts, and shows that the
+    // piece stands for exactly its rows.
+    DeflateBlocks blocks;
+    if (!ScanDeflate(piece.packed.data(), n, blocks) || blocks.outBytes != piece.raw.size()) {
         return Outcome::Unjoinable;
     }
+    const std::size_t start = blocks.lastStart, end = blocks.end;
     piece.packed[start / 8] &= static_cast<std::uint8_t>(~(1U << (start % 8)));
     // Three zero bits (not final, stored), zeros to the byte boundary, LEN 0, NLEN ~0;
     // the bound left room for them.
