@@ -15,6 +15,7 @@
 #include "platform/jpeg_codec.h"
 #include "support/document_steps.h"
 #include "support/files.h"
+#include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -75,21 +76,33 @@ TEST_F(BatchTest, AppliesNamedOperationsLikeTheWindowAndPrintsTheLog) {
         "\nRozjaśnij 20\nRozmycie\nBalans 10 x 0 x -5\nObrót prawo\nRozmiar: 7 x 4\nNegatyw\n\n");
 }
 
-// A 24-bit BMP and a colour JPEG are read straight at 32 bits when operations follow: the
-// file written is the window's, and without operations the picture keeps its 24 bits.
+// A 24-bit BMP, a colour JPEG and an RGB PNG are read straight at 32 bits when operations
+// follow: the file written is the window's, and without operations the picture keeps its
+// 24 bits.
 TEST_F(BatchTest, TwentyFourBitPicturesGiveTheWindowsResult) {
     TBitmap picture = tt::RandomPicture(7, 5, 9);
     picture.SetPixelFormat(PixelFormat::pf24bit);
     tt::WriteBmpFile(input, picture);
     const std::vector<std::uint8_t> jpeg = EncodeJpeg(picture, false);
     tt::WriteText(dir.File("in.jpg"), std::string(jpeg.begin(), jpeg.end()));
+    tt::PngLayout rgb;
+    rgb.width = picture.Width();
+    rgb.height = picture.Height();
+    rgb.pixel = [&](int x, int y, std::uint16_t* s) {
+        const TColor c = picture.GetPixel(x, y);
+        s[0] = GetRValue(c);
+        s[1] = GetGValue(c);
+        s[2] = GetBValue(c);
+    };
+    const std::vector<std::uint8_t> png = tt::MakePng(rgb);
+    tt::WriteText(dir.File("in.png"), std::string(png.begin(), png.end()));
     const std::pair<std::vector<std::string>, tt::DocumentSteps> cases[] = {
         {{}, {}},
         {{"negate"}, {{Operation::Negate, {}}}},
         {{"flip-vertical", "blur"}, {{Operation::FlipVertical, {}}, {Operation::Blur, {}}}},
         {{"resize=3x2"}, {{Operation::Resize, {"20", "3", "2"}}}},
     };
-    for (const std::string& file : {input, dir.File("in.jpg")}) {
+    for (const std::string& file : {input, dir.File("in.jpg"), dir.File("in.png")}) {
         for (const auto& [operations, steps] : cases) {
             SCOPED_TRACE(::testing::Message()
                          << file << " " << (operations.empty() ? "none" : operations[0]));
