@@ -91,12 +91,10 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
 }
 
 // While the user looks at the picture, the scratch bitmap takes the size an operation's
-// result needs and its pages are faulted in on a thread, which also makes in the spare
+// result needs and its pages are faulted in on a thread, while another makes in the spare
 // bitmap the 32-bit copy the next undo step needs: the next operation costs what a warm
-// one does. The copy comes first while the picture is not yet 32-bit, as every operation
-// then needs it; otherwise only the operations that change the picture in place do. An
-// operation that comes sooner stops the thread and uses what is ready. Without the
-// memory the operation reports it, or makes its copy itself.
+// one does. An operation that comes sooner stops the threads and uses what is ready.
+// Without the memory the operation reports it, or makes its copy itself.
 void Document::WarmScratch() {
     scratchWarmer_.Stop();
     spareOf_.reset();
@@ -132,8 +130,7 @@ void Document::WarmScratch() {
                 // The operation makes its copy itself and reports what stops it.
             }
         };
-        const bool copyFirst = work_.GetPixelFormat() != PixelFormat::pf32bit;
-        jobs.emplace(copyFirst ? jobs.begin() : jobs.end(), std::move(copy));
+        jobs.emplace_back(std::move(copy));
     }
     scratchWarmer_.Start(std::move(jobs));
 }

@@ -3,39 +3,50 @@
 #include <algorithm>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace tonvik {
 
 namespace {
 constexpr std::size_t kPage = 4096;
 // Between two looks at the stop flag: one huge page.
 constexpr std::size_t kPiece = std::size_t{2} << 20;
+
+// What the user waits for (the operation, the view) comes first; this is for the time
+// between.
+void RunBehind() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+}
 } // namespace
 
 void PageWarmer::Start(std::vector<Job> jobs) {
     Stop();
-    std::erase_if(jobs, [](const Job& job) { return !job; });
-    if (jobs.empty()) {
-        return;
-    }
     stop_ = false;
-    try {
-        thread_ = std::thread([this, jobs = std::move(jobs)] {
-            for (const Job& job : jobs) {
-                if (stop_) {
-                    return;
-                }
+    for (Job& job : jobs) {
+        if (!job) {
+            continue;
+        }
+        try {
+            threads_.emplace_back([this, job = std::move(job)] {
+                RunBehind();
                 job(stop_);
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the first pass pays the faults, as it would anyway.
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first pass pays the faults, as it would anyway.
+        }
     }
 }
 
 void PageWarmer::Wait() {
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
+    threads_.clear();
 }
 
 void PageWarmer::Stop() {

@@ -10,7 +10,7 @@
 
 namespace tonvik {
 
-// Runs jobs on a thread of its own while the owner does other things: faulting in the
+// Runs jobs on threads of their own while the owner does other things: faulting in the
 // pages of large blocks, so that the first pass that writes them does not pay the page
 // faults (a fresh 96 MB block costs more in faults than the work done on it), and copies
 // made ahead of need. The owner calls Stop (or Wait) before it touches what the jobs
@@ -25,7 +25,9 @@ public:
     PageWarmer(const PageWarmer&) = delete;
     PageWarmer& operator=(const PageWarmer&) = delete;
 
-    // Runs the jobs one after the other, after stopping those before. Jobs must not throw.
+    // Runs the jobs side by side, each on a thread of its own (faulting pages in is paid
+    // per page, so two blocks are ready sooner that way), after stopping those before.
+    // Jobs must not throw.
     void Start(std::vector<Job> jobs);
     // Until the jobs are done.
     void Wait();
@@ -39,7 +41,7 @@ public:
     static bool FaultIn(std::span<std::uint8_t> block, const std::atomic<bool>& stop);
 
 private:
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     std::atomic<bool> stop_{false};
 };
 

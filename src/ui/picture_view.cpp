@@ -38,11 +38,23 @@ QRect FitRect(QSize picture, QSize view, bool proportional) {
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
+namespace {
+std::span<std::uint8_t> Pixels(TBitmap& bitmap) {
+    if (bitmap.Empty()) {
+        return {};
+    }
+    return {bitmap.ScanLine(0), bitmap.Stride() * static_cast<std::size_t>(bitmap.Height())};
+}
+} // namespace
+
 void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc) {
+    restWarmer_.Stop();
     // Room for the 32-bit picture the first operation makes of a 24-bit one: showing that
     // then needs no fresh memory. The memory is kept from one picture to the next.
     picture_.Allocate(bitmap.Width(), bitmap.Height(), PixelFormat::pf32bit);
+    const std::span<std::uint8_t> room = Pixels(picture_);
     picture_.Assign(bitmap);
+    WarmRest(room);
     icc_ = icc;
     transparent_ = QImage();
     Invalidate();
@@ -50,10 +62,21 @@ void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>
 
 void TPictureView::AssignTransparent(const TBitmap& bitmap,
                                      const std::vector<std::uint8_t>& paletteAlpha) {
+    restWarmer_.Stop();
     picture_.Assign(bitmap);
     icc_.clear();
     transparent_ = ToQImageWithAlpha(bitmap, paletteAlpha);
     Invalidate();
+}
+
+void TPictureView::WarmRest(std::span<std::uint8_t> room) {
+    const std::span<std::uint8_t> shown = Pixels(picture_);
+    if (room.empty() || shown.data() != room.data() || shown.size() >= room.size()) {
+        return;
+    }
+    restWarmer_.Start({[rest = room.subspan(shown.size())](const std::atomic<bool>& stop) {
+        PageWarmer::FaultIn(rest, stop);
+    }});
 }
 
 QImage TPictureView::Picture() const {

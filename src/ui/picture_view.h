@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/bitmap.h"
+#include "platform/page_warmer.h"
 
 namespace tonvik::ui {
 
@@ -42,8 +43,12 @@ protected:
 
 private:
     void Invalidate();
+    // Faults in, in the background, the part of `room` (picture_'s memory made ready for
+    // a 32-bit picture) that the picture now shown does not fill.
+    void WarmRest(std::span<std::uint8_t> room);
 
     TBitmap picture_;
+    PageWarmer restWarmer_;         // stopped before picture_ changes or goes
     QImage transparent_;            // with the opacity of each pixel; null for an opaque picture
     std::vector<std::uint8_t> icc_; // the colour profile of picture_'s values
     QImage scaled_;
