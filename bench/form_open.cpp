@@ -117,6 +117,40 @@ void BM_FormOp(benchmark::State& state) {
     state.SetLabel(document::Info(op).batchName);
 }
 
+// A second click on "Zastosuj" right after the first, once the user has looked at the
+// picture: the second may not wait for what the window prepares after the first.
+void BM_FormOpTwice(benchmark::State& state) {
+    const auto op = static_cast<Operation>(state.range(0));
+    ui::TForm5& form = JpegForm();
+    ClickAndPaint(form, "Button1");
+    Select(form, op);
+    for (auto _ : state) {
+        Look();
+        TimedOperation(form, op);
+        state.SetIterationTime(TimedOperation(form, op) / 1000);
+    }
+    state.SetLabel(document::Info(op).batchName);
+}
+
+// "Rozmiar" to a picture of 12000 x 10000 and back: from the click to the window painted
+// and ready for the next click.
+void BM_FormResizeLarge(benchmark::State& state) {
+    ui::TForm5& form = JpegForm();
+    ClickAndPaint(form, "Button1");
+    Select(form, Operation::Resize);
+    auto* width = form.findChild<QLineEdit*>("Edit2");
+    auto* height = form.findChild<QLineEdit*>("Edit3");
+    for (auto _ : state) {
+        Look();
+        width->setText("12000");
+        height->setText("10000");
+        state.SetIterationTime(TimedClick(form, "Button4") / 1000);
+        width->setText("6000");
+        height->setText("4000");
+        ClickAndPaint(form, "Button4");
+    }
+}
+
 void EveryOperation(benchmark::internal::Benchmark* b) {
     for (const document::OperationInfo& info : document::Operations()) {
         b->Arg(static_cast<int>(info.op));
@@ -131,6 +165,12 @@ BENCHMARK(BM_FormFirstOp)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormOpTwice)
+    ->Apply(EveryOperation)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormResizeLarge)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormOp)
     ->Apply(EveryOperation)
     ->UseManualTime()
