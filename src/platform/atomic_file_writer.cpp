@@ -4,7 +4,10 @@
 #include <cstring>
 #include <random>
 
+#include <algorithm>
+
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
@@ -16,7 +19,8 @@ namespace {
 
 // Large blocks: a 24 megapixel picture goes out in about a hundred writes.
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-constexpr int kMaxLinkHops = 40; // as the kernel allows
+constexpr std::size_t kMaxPieces = 64; // handed to one writev, far below any system's limit
+constexpr int kMaxLinkHops = 40;       // as the kernel allows
 constexpr int kNameTries = 100;
 
 std::string Reason(int err) {
@@ -143,25 +147,71 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void AtomicFileWriter::WritePieces(const std::uint8_t* const* pieces, std::size_t count,
+                                   std::size_t size) {
+    // Small pieces cost less copied together than written one by one.
+    constexpr std::size_t kDirectPiece = std::size_t{4} << 10;
+    if (size < kDirectPiece) {
+        ByteSink::WritePieces(pieces, count, size);
+        return;
+    }
+    if (fd_ < 0) {
+        Fail("the file is already closed");
+    }
+    Flush();
+    const std::size_t perBlock = std::clamp<std::size_t>(kBufferSize / size, 1, kMaxPieces);
+    iovec parts[kMaxPieces];
+    for (std::size_t first = 0; first < count; first += perBlock) {
+        const std::size_t n = std::min(perBlock, count - first);
+        for (std::size_t i = 0; i < n; ++i) {
+            // writev takes the pieces as writable; it only reads them.
+            parts[i].iov_base = const_cast<std::uint8_t*>(pieces[first + i]);
+            parts[i].iov_len = size;
+        }
+        WriteAllParts(parts, n);
+    }
+}
+
+// Goes on after a short write with what is left; pieces of no bytes are passed over.
+void AtomicFileWriter::WriteAllParts(iovec* parts, std::size_t count) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        total += parts[i].iov_len;
+    }
+    std::size_t done = 0;
+    for (;;) {
+        while (count > 0 && done >= parts->iov_len) {
+            done -= parts->iov_len;
+            ++parts;
+            --count;
+        }
+        if (count == 0) {
+            break;
+        }
+        parts->iov_base = static_cast<std::uint8_t*>(parts->iov_base) + done;
+        parts->iov_len -= done;
+        const ssize_t n = writev(fd_, parts, static_cast<int>(std::min(count, kMaxPieces)));
+        if (n < 0 && errno == EINTR) {
+            done = 0;
+            continue;
+        }
+        if (n <= 0) {
+            Fail(Reason(n < 0 ? errno : ENOSPC));
+        }
+        done = static_cast<std::size_t>(n);
+    }
+    StartWriteback(total);
+}
+
 void AtomicFileWriter::Flush() {
     WriteAll(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
 
 void AtomicFileWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
-    const std::size_t total = size;
-    while (size > 0) {
-        const ssize_t n = write(fd_, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            Fail(Reason(n < 0 ? errno : ENOSPC));
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    StartWriteback(total);
+    // writev takes the bytes as writable; it only reads them.
+    iovec part{const_cast<std::uint8_t*>(data), size};
+    WriteAllParts(&part, 1);
 }
 
 // The disk starts on each block as soon as it is written, while the rest is encoded, so

@@ -11,6 +11,8 @@
 
 #include "platform/byte_sink.h"
 
+struct iovec;
+
 namespace tonvik {
 
 class TempFileGuard;
@@ -31,6 +33,9 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t size) override;
+    // Large pieces go to the file straight from where they are, a block at a time.
+    void WritePieces(const std::uint8_t* const* pieces, std::size_t count,
+                     std::size_t size) override;
 
     // Writes what is buffered, syncs it to the disk, gives it the old file's mode and
     // owner, and renames it over the target.
@@ -43,6 +48,7 @@ private:
     void Create();
     void Flush();
     void WriteAll(const std::uint8_t* data, std::size_t size);
+    void WriteAllParts(iovec* parts, std::size_t count);
     void StartWriteback(std::size_t size);
     void KeepOwnerAndMode();
     [[noreturn]] void Fail(const std::string& why);

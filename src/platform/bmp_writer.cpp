@@ -23,6 +23,19 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
     PutU16(p + 2, v >> 16);
 }
 
+// The rows bottom to top, straight from the bitmap.
+void WriteHeldRows(const TBitmap& bmp, ByteSink& out) {
+    constexpr int kRowsAtOnce = 1024;
+    const std::uint8_t* rows[kRowsAtOnce];
+    for (int y = bmp.Height() - 1; y >= 0;) {
+        int n = 0;
+        for (; n < kRowsAtOnce && y >= 0; ++n, --y) {
+            rows[n] = bmp.ScanLine(y);
+        }
+        out.WritePieces(rows, static_cast<std::size_t>(n), bmp.Stride());
+    }
+}
+
 } // namespace
 
 void EncodeBmp(const TBitmap& bmp, ByteSink& out) {
@@ -70,14 +83,14 @@ void EncodeBmp(const TBitmap& bmp, ByteSink& out) {
     }
     out.Write(head.data(), head.size());
     // Only the bytes that hold pixels are copied: the padding stays zero. Rows without
-    // padding (32 bits per pixel) go out as they are held.
+    // padding (32 bits per pixel) go out as they are held, many at a time.
     const std::size_t used = (static_cast<std::size_t>(bmp.Width()) * bits + 7) / 8;
-    std::vector<std::uint8_t> row(used == stride ? 0 : stride);
+    if (used == stride) {
+        WriteHeldRows(bmp, out);
+        return;
+    }
+    std::vector<std::uint8_t> row(stride);
     for (int y = bmp.Height() - 1; y >= 0; --y) {
-        if (used == stride) {
-            out.Write(bmp.ScanLine(y), stride);
-            continue;
-        }
         std::memcpy(row.data(), bmp.ScanLine(y), used);
         out.Write(row.data(), stride);
     }

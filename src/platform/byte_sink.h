@@ -12,6 +12,14 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
+    // Writes `count` pieces of `size` bytes each, in order; `pieces` point into memory that
+    // stays as it is until the call returns. A sink may hand them on without copying.
+    virtual void WritePieces(const std::uint8_t* const* pieces, std::size_t count,
+                             std::size_t size) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Write(pieces[i], size);
+        }
+    }
 };
 
 // Collects the output in memory: for callers that want the bytes themselves.

@@ -66,8 +66,9 @@ struct AtomicSave : ::testing::Test {
 } // namespace
 
 TEST_F(AtomicSave, StreamedFilesHoldTheSameBytesAsTheEncoders) {
-    // Larger than the writer's buffer, so the rows go out in several writes.
-    const TBitmap pic = tt::RandomPicture(301, 257, 3);
+    // Larger than the writer's buffer, so the rows go out in several writes; rows of over
+    // 4 KB go to the file straight from the picture.
+    const TBitmap pic = tt::RandomPicture(1101, 257, 3);
     document::Document doc;
     const std::string bmpIn = dir.File("in.bmp");
     tt::WriteBmpFile(bmpIn, pic);
@@ -209,14 +210,20 @@ TEST_F(AtomicSave, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     rlimit small = old;
     small.rlim_cur = 100 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        SaveAtomically(path, [](ByteSink& file) { EncodeBmp(tt::RandomPicture(300, 300), file); });
-    } catch (const EFileError& e) {
-        message = e.what();
+    // Rows copied into the writer's buffer, and rows written straight from the picture.
+    std::string messages[2];
+    for (const int width : {300, 1100}) {
+        try {
+            SaveAtomically(path,
+                           [&](ByteSink& file) { EncodeBmp(tt::RandomPicture(width, 300), file); });
+        } catch (const EFileError& e) {
+            messages[width > 1000 ? 1 : 0] = e.what();
+        }
     }
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(message, "Cannot save file \"" + path + "\": File too large");
+    for (const std::string& message : messages) {
+        EXPECT_EQ(message, "Cannot save file \"" + path + "\": File too large");
+    }
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_TRUE(Temporaries(dir.Path()).empty());
     struct sigaction now {};
