@@ -154,7 +154,8 @@ private:
     static bool IsUndoKey(const QKeyEvent& key);
     void Terminate();
 
-    void ShowWorkBitmap();
+    // `between`: see TPictureView::Assign.
+    void ShowWorkBitmap(const std::function<void()>& between = {});
     document::FieldTexts ReadFields() const;
     const document::OperationInfo& Selected() const;
     static bool ReadsSecondRow(const document::OperationInfo& info);

@@ -56,6 +56,16 @@ public:
 
     void Finish() { SetPosition(form_.ProgressBar1->maximum()); }
 
+    // For work after the bar is full: events at the same rate.
+    std::function<void()> Events() {
+        return [this] {
+            if (sinceEvents_.elapsed() >= kEventIntervalMs) {
+                QCoreApplication::processEvents();
+                sinceEvents_.restart();
+            }
+        };
+    }
+
     // Input that came while the work ran meets the controls still disabled and is dropped
     // here, never run afterwards. Then the controls, the bar and the height come back
     // together and one paint shows the window whole.
@@ -100,7 +110,7 @@ void TForm5::RunInTurnFrame(int columns,
     frame.Begin(columns);
     work(frame.Progress());
     frame.Finish();
-    ShowWorkBitmap();
+    ShowWorkBitmap(frame.Events());
 }
 
 void TForm5::RunFlipOrTurn(Operation op) {
@@ -123,7 +133,7 @@ void TForm5::ResizeImage() {
         frame.Begin(columns);
         document_.Apply(Operation::Resize, fields, frame.Progress());
         frame.Finish();
-        ShowWorkBitmap();
+        ShowWorkBitmap(frame.Events());
     }
     ApplyEffect();
     DoneBeep();

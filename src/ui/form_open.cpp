@@ -42,7 +42,7 @@ void TForm5::DoneBeep() {
 // The flips, turns and resizing show their result before their frame ends, so the new
 // picture and the restored window appear in one paint; the apply cycle's own hand-over
 // then finds the view up to date.
-void TForm5::ShowWorkBitmap() {
+void TForm5::ShowWorkBitmap(const std::function<void()>& between) {
     if (shownRevision_ == document_.Revision()) {
         return;
     }
@@ -50,7 +50,7 @@ void TForm5::ShowWorkBitmap() {
     if (document_.HasStoredTransparency()) {
         Image1->AssignTransparent(document_.Work(), document_.PaletteAlpha());
     } else {
-        Image1->Assign(document_.Work(), document_.Metadata().icc);
+        Image1->Assign(document_.Work(), document_.Metadata().icc, between);
     }
     shownRevision_ = document_.Revision();
 }

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 #include "effects/area_scale.h"
 #include "ui/bitmap_image.h"
@@ -47,13 +49,18 @@ std::span<std::uint8_t> Pixels(TBitmap& bitmap) {
 }
 } // namespace
 
-void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc) {
+void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc,
+                          const std::function<void()>& between) {
     restWarmer_.Stop();
     // Room for the 32-bit picture the first operation makes of a 24-bit one: showing that
     // then needs no fresh memory. The memory is kept from one picture to the next.
     picture_.Allocate(bitmap.Width(), bitmap.Height(), PixelFormat::pf32bit);
     const std::span<std::uint8_t> room = Pixels(picture_);
-    picture_.Assign(bitmap);
+    if (between) {
+        CopyInPieces(bitmap, between);
+    } else {
+        picture_.Assign(bitmap);
+    }
     WarmRest(room);
     icc_ = icc;
     transparent_ = QImage();
@@ -67,6 +74,26 @@ void TPictureView::AssignTransparent(const TBitmap& bitmap,
     icc_.clear();
     transparent_ = ToQImageWithAlpha(bitmap, paletteAlpha);
     Invalidate();
+}
+
+// The copy of a picture of hundreds of megabytes into memory that may be fresh takes
+// long enough to be felt; between its pieces the window goes on.
+void TPictureView::CopyInPieces(const TBitmap& bitmap, const std::function<void()>& between) {
+    constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
+    picture_.Palette() = bitmap.Palette();
+    picture_.Allocate(bitmap.Width(), bitmap.Height(), bitmap.GetPixelFormat());
+    if (picture_.Empty()) {
+        return;
+    }
+    const int rows = std::max<int>(1, static_cast<int>(kPieceBytes / picture_.Stride()));
+    copying_ = true;
+    for (int y = 0; y < bitmap.Height(); y += rows) {
+        const int end = std::min(bitmap.Height(), y + rows);
+        std::memcpy(picture_.ScanLine(y), bitmap.ScanLine(y),
+                    picture_.Stride() * static_cast<std::size_t>(end - y));
+        between();
+    }
+    copying_ = false;
 }
 
 void TPictureView::WarmRest(std::span<std::uint8_t> room) {
@@ -102,6 +129,12 @@ void TPictureView::Invalidate() {
 }
 
 void TPictureView::paintEvent(QPaintEvent*) {
+    if (copying_) {
+        if (!scaled_.isNull()) {
+            QPainter(this).drawImage(scaledDest_.topLeft(), scaled_);
+        }
+        return;
+    }
     if (picture_.Empty()) {
         return;
     }
@@ -128,6 +161,7 @@ void TPictureView::paintEvent(QPaintEvent*) {
         scaledValid_ = true;
         ++scaleCount_;
     }
+    scaledDest_ = dest;
     QPainter painter(this);
     painter.drawImage(dest.topLeft(), scaled_);
 }

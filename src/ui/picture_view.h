@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QImage>
@@ -23,7 +24,10 @@ public:
     // Takes a copy of the bitmap (a plain copy of its rows: 24- and 32-bit pictures are
     // scaled for the view as they are). Shown in sRGB when `icc` (the loaded file's
     // profile) says the colours are in another colour space.
-    void Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc = {});
+    // `between`, when given, is called between pieces of the copy of a large picture (the
+    // window handles its events there); meanwhile the view shows what it showed before.
+    void Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc = {},
+                const std::function<void()>& between = {});
     // The same for a picture that carries its file's transparency (see ToQImageWithAlpha):
     // where it is transparent, the window's colour shows through.
     void AssignTransparent(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
@@ -46,12 +50,15 @@ private:
     // Faults in, in the background, the part of `room` (picture_'s memory made ready for
     // a 32-bit picture) that the picture now shown does not fill.
     void WarmRest(std::span<std::uint8_t> room);
+    void CopyInPieces(const TBitmap& bitmap, const std::function<void()>& between);
 
     TBitmap picture_;
     PageWarmer restWarmer_;         // stopped before picture_ changes or goes
     QImage transparent_;            // with the opacity of each pixel; null for an opaque picture
     std::vector<std::uint8_t> icc_; // the colour profile of picture_'s values
     QImage scaled_;
+    QRect scaledDest_; // where scaled_ was last drawn
+    bool copying_ = false;
     bool scaledValid_ = false;
     bool proportional_ = false;
     int scaleCount_ = 0;
