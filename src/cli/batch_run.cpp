@@ -14,6 +14,7 @@
 #include "cli/output_guard.h"
 #include "cli/recipe_input.h"
 #include "platform/errors.h"
+#include "platform/parallel.h"
 
 namespace tonvik::cli {
 
@@ -125,8 +126,7 @@ int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
             finished.notify_all();
         }
     };
-    const std::size_t jobs = std::min<std::size_t>(
-        total, o.jobs > 0 ? o.jobs : std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t jobs = std::min<std::size_t>(total, o.jobs > 0 ? o.jobs : UsableCores());
     std::vector<std::thread> threads;
     for (std::size_t j = 0; j < jobs; ++j) {
         threads.emplace_back(work);

@@ -8,9 +8,21 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
 #include <sched.h>
+#endif
 
 namespace tonvik {
+
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return std::max(1, CPU_COUNT(&cores));
+    }
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 namespace {
 
@@ -21,13 +33,7 @@ int InitialThreads() {
             return n;
         }
     }
-    // The cores this process may run on: a run pinned to one core works on one thread,
-    // never handing work to a thread that can only wait for the same core.
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-        return std::max(1, CPU_COUNT(&cores));
-    }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return UsableCores();
 }
 
 std::atomic<int>& ThreadSetting() {

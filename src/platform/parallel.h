@@ -7,6 +7,10 @@
 // however many threads run and whichever thread takes which band.
 namespace tonvik {
 
+// The cores this process may run on (at least 1): a run pinned to one core works on one
+// thread, never handing work to a thread that can only wait for the same core.
+int UsableCores();
+
 // Threads that work on one call, the calling thread included (at least 1). Starts as the
 // number of cores the process may run on; TONVIK_THREADS in the environment sets it at
 // start.
