@@ -26,7 +26,7 @@ QString WriteBenchPicture() {
     }
     const auto path = std::filesystem::temp_directory_path() /
                       ("tonvik-form-bench-" + std::to_string(getpid()) + ".bmp");
-    const QString name = QString::fromStdString(path.string());
+    QString name = QString::fromStdString(path.string());
     if (!image.save(name, "BMP")) {
         std::abort();
     }
