@@ -27,7 +27,7 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // PNG are not read, so only the change of size tells the reader.
 class Appender {
 public:
-    explicit Appender(std::string path) : thread_([this, path] { Run(path); }) {}
+    explicit Appender(const std::string& path) : thread_([this, path] { Run(path); }) {}
     ~Appender() {
         stop_ = true;
         thread_.join();
