@@ -44,7 +44,21 @@ struct ReadState {
     std::size_t windowStart = 0;
     std::size_t windowSize = 0;
     std::vector<std::uint8_t>* windowBuffer = nullptr;
+    std::size_t nextChunk = 8; // where the chunk after the one being read starts
 };
+
+// The library reads a chunk's header, then makes and clears room for all the data the
+// chunk claims before it reads any (only picture data comes in pieces): a few bytes that
+// claim 2 GB would cost 2 GB and seconds. A chunk the file cannot hold is refused at its
+// header instead, with the message its read would end with.
+void CheckChunkHeader(png_structp png, ReadState& s, const png_byte* header) {
+    const std::uint64_t length = png_get_uint_32(header);
+    const std::uint64_t end = s.nextChunk + 12 + length; // header, data and CRC
+    if (end > s.size && std::memcmp(header + 4, "IDAT", 4) != 0) {
+        png_error(png, "the file ends too early");
+    }
+    s.nextChunk = static_cast<std::size_t>(std::min<std::uint64_t>(end, s.size));
+}
 
 // Owns no C++ objects: it runs under the library's jump points (see png_support.h).
 void ReadFromFile(png_structp png, png_bytep out, std::size_t n) {
@@ -52,6 +66,8 @@ void ReadFromFile(png_structp png, png_bytep out, std::size_t n) {
     if (n > s->size - s->pos) {
         png_error(png, "the file ends too early");
     }
+    const png_bytep start = out;
+    const bool header = s->pos == s->nextChunk && n >= 8;
     while (n > 0) {
         if (s->pos < s->windowStart || s->pos >= s->windowStart + s->windowSize) {
             s->windowStart = s->pos;
@@ -64,6 +80,9 @@ void ReadFromFile(png_structp png, png_bytep out, std::size_t n) {
         out += part;
         n -= part;
         s->pos += part;
+    }
+    if (header) {
+        CheckChunkHeader(png, *s, start);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
 
 #include "platform/errors.h"
 #include "platform/png_codec.h"
@@ -297,6 +298,40 @@ TEST(PngDecode, AFailedReadKeepsThePictureAndTheInterlaceFlag) {
     }
     EXPECT_TRUE(png.Interlaced);
     EXPECT_EQ(bmp.Width(), 3);
+}
+
+// A chunk whose header claims far more than the file holds is refused at the header,
+// before room for what it claims is made: a few bytes must not cost 1.9 GB.
+TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsCostsNothing) {
+    PngLayout layout;
+    layout.width = 9;
+    layout.height = 7;
+    layout.pixel = [](int x, int y, std::uint16_t* s) { s[0] = s[1] = s[2] = x * y; };
+    const std::vector<std::uint8_t> plain = MakePng(layout);
+    const std::uint8_t claim[] = {0x72, 0x79, 0x00, 0x15, 'z', 'T', 'X', 't', 'C', 'o', 0, 0};
+    for (const char* type : {"zTXt", "iCCP", "eXIf", "tEXt", "PLTE", "abCd"}) {
+        std::vector<std::uint8_t> file = plain;
+        std::vector<std::uint8_t> chunk(std::begin(claim), std::end(claim));
+        std::copy(type, type + 4, chunk.begin() + 4);
+        file.insert(file.begin() + 33, chunk.begin(), chunk.end()); // after IHDR
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        for (bool metadata : {false, true}) {
+            ImageMetadata m;
+            TBitmap bmp;
+            try {
+                DecodePng(file.data(), file.size(), PngTarget::Natural, bmp, nullptr,
+                          metadata ? &m : nullptr);
+                ADD_FAILURE() << type << ": was read";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_NE(std::string(e.what()).find("the file ends too early"), std::string::npos)
+                    << type << ": " << e.what();
+            }
+        }
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << type << ": peak grew (KB)";
+    }
 }
 
 TEST(PngDecode, IndexesPastAShortPaletteReadAsBlack) {
