@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/atomic_file_writer.h"
+#include "platform/bitmap_memory.h"
 #include "platform/bmp_codec.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
@@ -16,12 +17,6 @@
 #include "platform/strings.h"
 
 namespace tonvik::document {
-
-namespace {
-std::span<std::uint8_t> Pixels(TBitmap& bitmap) {
-    return {bitmap.ScanLine(0), bitmap.Stride() * static_cast<std::size_t>(bitmap.Height())};
-}
-} // namespace
 
 Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     // A pipe or device is neither waited on nor passed over in silence.
@@ -114,12 +109,12 @@ void Document::WarmScratch() {
     std::vector<PageWarmer::Job> jobs;
     if (!scratch_.Empty()) {
         jobs.emplace_back([this](const std::atomic<bool>& stop) {
-            scratchFaulted_ = PageWarmer::FaultIn(Pixels(scratch_), stop);
+            scratchFaulted_ = PageWarmer::FaultIn(PixelMemory(scratch_), stop);
         });
     }
     if (!spare_.Empty() && spare_.Stride() * spare_.Height() <= history_.Budget()) {
         auto copy = [this, revision = revision_](const std::atomic<bool>& stop) {
-            spareFaulted_ = PageWarmer::FaultIn(Pixels(spare_), stop);
+            spareFaulted_ = PageWarmer::FaultIn(PixelMemory(spare_), stop);
             if (!spareFaulted_ || stop) {
                 return;
             }

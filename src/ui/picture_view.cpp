@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/area_scale.h"
+#include "platform/bitmap_memory.h"
 #include "ui/bitmap_image.h"
 #include "ui/display_colour.h"
 
@@ -40,22 +41,13 @@ QRect FitRect(QSize picture, QSize view, bool proportional) {
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
-namespace {
-std::span<std::uint8_t> Pixels(TBitmap& bitmap) {
-    if (bitmap.Empty()) {
-        return {};
-    }
-    return {bitmap.ScanLine(0), bitmap.Stride() * static_cast<std::size_t>(bitmap.Height())};
-}
-} // namespace
-
 void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc,
                           const std::function<void()>& between) {
     restWarmer_.Stop();
     // Room for the 32-bit picture the first operation makes of a 24-bit one: showing that
     // then needs no fresh memory. The memory is kept from one picture to the next.
     picture_.Allocate(bitmap.Width(), bitmap.Height(), PixelFormat::pf32bit);
-    const std::span<std::uint8_t> room = Pixels(picture_);
+    const std::span<std::uint8_t> room = PixelMemory(picture_);
     if (between) {
         CopyInPieces(bitmap, between);
     } else {
@@ -97,7 +89,7 @@ void TPictureView::CopyInPieces(const TBitmap& bitmap, const std::function<void(
 }
 
 void TPictureView::WarmRest(std::span<std::uint8_t> room) {
-    const std::span<std::uint8_t> shown = Pixels(picture_);
+    const std::span<std::uint8_t> shown = PixelMemory(picture_);
     if (room.empty() || shown.data() != room.data() || shown.size() >= room.size()) {
         return;
     }
