@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "bench_fill.h"
-#include "platform/atomic_file_writer.h"
-#include "platform/bmp_codec.h"
-#include "platform/jpeg_image.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/jpeg_image.h"
+#include "files/atomic_file_writer.h"
 
 namespace tonvik::bench {
 

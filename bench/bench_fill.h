@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The picture every benchmark works on: 6000 x 4000, as a camera gives it.
 namespace tonvik::bench {

@@ -6,7 +6,7 @@
 #include "bench_fill.h"
 #include "bench_opencv.h"
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The picture the core benchmarks work on, at 32 bits per pixel (96 MB). Bitmaps are made once per
 // process and reused by every iteration, so the figures show the work and not the first touch of

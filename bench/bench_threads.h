@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 namespace tonvik::bench {
 

@@ -9,9 +9,9 @@
 #include "bench_opencv.h"
 #include "bench_picture.h"
 #include "bench_threads.h"
-#include "platform/bmp_codec.h"
-#include "platform/jpeg_image.h"
-#include "platform/png_image.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/jpeg_image.h"
+#include "codecs/png_image.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"

@@ -9,11 +9,11 @@
 
 #include "bench_picture.h"
 #include "bench_threads.h"
+#include "codecs/png_image.h"
 #include "effects/area_scale.h"
 #include "effects/filters.h"
 #include "effects/geometry.h"
 #include "effects/tonal.h"
-#include "platform/png_image.h"
 
 namespace {
 

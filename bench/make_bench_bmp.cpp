@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "bench_picture.h"
-#include "platform/atomic_file_writer.h"
-#include "platform/bmp_codec.h"
+#include "codecs/bmp_codec.h"
+#include "files/atomic_file_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bmp_codec.h"
-#include "platform/errors.h"
+#include "codecs/bmp_codec.h"
+#include "core/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tonvik::TBitmap bmp;

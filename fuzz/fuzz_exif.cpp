@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/metadata.h"
+#include "metadata/metadata.h"
 
 // The input as an EXIF block and as an XMP packet, through the checks made on loading and
 // the updates made on saving.

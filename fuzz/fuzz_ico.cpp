@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/errors.h"
-#include "platform/ico_codec.h"
+#include "codecs/ico_codec.h"
+#include "core/errors.h"
 
 // The first byte picks the requested edge length, so the choice and the scaling of
 // entries are explored too.

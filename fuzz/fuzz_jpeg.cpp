@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/errors.h"
-#include "platform/jpeg_image.h"
+#include "codecs/jpeg_image.h"
+#include "core/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tonvik::TJpegImage jpeg;

@@ -1,11 +1,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/errors.h"
-#include "platform/jpeg_codec.h"
-#include "platform/metadata.h"
-#include "platform/orientation.h"
-#include "platform/png_codec.h"
+#include "codecs/jpeg_codec.h"
+#include "codecs/png_codec.h"
+#include "core/errors.h"
+#include "metadata/metadata.h"
+#include "metadata/orientation.h"
 
 // A JPEG or PNG file (the signature tells which) read with its metadata, turned upright,
 // and written back with the metadata brought up to date, as loading and saving do.

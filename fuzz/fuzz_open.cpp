@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
+#include "core/errors.h"
 #include "document/document.h"
-#include "platform/errors.h"
 
 // The whole way a file enters the program: the first byte picks the extension, the rest
 // is the file; then the picture is loaded as the window opens it and one operation runs.

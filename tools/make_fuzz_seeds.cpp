@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/bmp_codec.h"
-#include "platform/jpeg_codec.h"
-#include "platform/metadata.h"
-#include "platform/png_codec.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/jpeg_codec.h"
+#include "codecs/png_codec.h"
+#include "core/bitmap.h"
+#include "metadata/metadata.h"
 #include "support/hostile_fixtures.h"
 
 using namespace tonvik;

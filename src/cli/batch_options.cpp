@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/errors.h"
+#include "core/strings.h"
 #include "document/value_checks.h"
-#include "platform/errors.h"
-#include "platform/strings.h"
 
 namespace tonvik::cli {
 

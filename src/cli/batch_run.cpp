@@ -13,8 +13,8 @@
 #include "cli/file_kinds.h"
 #include "cli/output_guard.h"
 #include "cli/recipe_input.h"
-#include "platform/errors.h"
-#include "platform/parallel.h"
+#include "core/errors.h"
+#include "system/parallel.h"
 
 namespace tonvik::cli {
 

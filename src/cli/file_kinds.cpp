@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 namespace tonvik::cli {
 

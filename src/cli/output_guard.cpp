@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 namespace tonvik::cli {
 

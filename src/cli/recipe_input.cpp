@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "cli/file_kinds.h"
-#include "platform/errors.h"
+#include "core/errors.h"
 
 namespace tonvik::cli {
 

@@ -5,16 +5,16 @@
 #include <span>
 #include <utility>
 
-#include "platform/atomic_file_writer.h"
-#include "platform/bitmap_memory.h"
-#include "platform/bmp_codec.h"
-#include "platform/errors.h"
-#include "platform/file_io.h"
-#include "platform/ico_codec.h"
-#include "platform/limits.h"
-#include "platform/mapped_file.h"
-#include "platform/orientation.h"
-#include "platform/strings.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/ico_codec.h"
+#include "core/bitmap_memory.h"
+#include "core/errors.h"
+#include "core/limits.h"
+#include "core/strings.h"
+#include "files/atomic_file_writer.h"
+#include "files/file_io.h"
+#include "files/mapped_file.h"
+#include "metadata/orientation.h"
 
 namespace tonvik::document {
 

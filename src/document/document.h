@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "codecs/jpeg_image.h"
+#include "codecs/png_image.h"
+#include "core/bitmap.h"
 #include "document/change_log.h"
 #include "document/file_types.h"
 #include "document/history.h"
 #include "document/operations.h"
 #include "effects/geometry.h"
-#include "platform/bitmap.h"
-#include "platform/jpeg_image.h"
-#include "platform/metadata.h"
-#include "platform/page_warmer.h"
-#include "platform/png_image.h"
+#include "metadata/metadata.h"
+#include "system/page_warmer.h"
 
 namespace tonvik::document {
 

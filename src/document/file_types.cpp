@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/strings.h"
+#include "core/strings.h"
 
 namespace tonvik::document {
 

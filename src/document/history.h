@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/bitmap.h"
 #include "document/operations.h"
-#include "platform/bitmap.h"
 
 namespace tonvik::document {
 

@@ -1,9 +1,9 @@
 #include "document/operations.h"
 
+#include "core/errors.h"
+#include "core/strings.h"
 #include "effects/filters.h"
 #include "effects/tonal.h"
-#include "platform/errors.h"
-#include "platform/strings.h"
 
 namespace tonvik::document {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bitmap.h"
 #include "effects/geometry.h"
-#include "platform/bitmap.h"
 
 // The fourteen operations of the effect list, each declared once with its texts, its
 // arguments and what runs it. The list, the sub-menu, the change log, the recipes, the

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/errors.h"
+#include "core/strings.h"
 #include "document/value_checks.h"
-#include "platform/errors.h"
-#include "platform/strings.h"
 
 namespace tonvik::document {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 // Separable: each result row first sums the source rows it covers into one row of 16-bit
 // values (channel x 256, fixed-point weights that add up to 256), then each result pixel

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 namespace tonvik::effects {
 

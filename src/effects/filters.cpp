@@ -7,7 +7,7 @@
 #include "effects/filters_kernels.h"
 #include "effects/scratch_result.h"
 #include "effects/streaming.h"
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 namespace tonvik::effects {
 

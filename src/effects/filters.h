@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The 3 x 3 neighbourhood filters. Each reads `work` as it was before the pass, writes the
 // result into `scratch` and then makes it the working picture (the two bitmaps trade

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // Quarter turns, mirrors and nearest-pixel resizing. Each builds the result in `scratch`
 // and then makes it the working picture (pf32bit; whole pixels move, fourth byte

@@ -2,13 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/errors.h"
+#include "core/limits.h"
 #include "effects/column_progress.h"
 #include "effects/geometry.h"
 #include "effects/geometry_kernels.h"
 #include "effects/geometry_sampling.h"
 #include "effects/scratch_result.h"
-#include "platform/errors.h"
-#include "platform/limits.h"
 
 namespace tonvik::effects {
 

@@ -4,7 +4,7 @@
 #include "effects/geometry.h"
 #include "effects/geometry_kernels.h"
 #include "effects/scratch_result.h"
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 // The source is turned in strips one cache line wide, so the strip's rows of the result
 // stay in cache while they are filled; the columns past the last whole group of four go

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The operations that build a new picture (filters, turns, mirrors, resizing) build it in
 // a second bitmap, `scratch`, whose memory is kept between operations.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 // Streaming loops that do real work per byte outrun what the processor fetches ahead on
 // its own: without help a saturation pass over 96 MB waits on memory for three quarters

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/errors.h"
 #include "effects/streaming.h"
 #include "effects/tonal_kernels.h"
 #include "effects/tonal_linear.h"
 #include "effects/tonal_tables.h"
-#include "platform/errors.h"
 
 namespace tonvik::effects {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The per-pixel tonal effects. Each brings the bitmap to pf32bit, changes B, G and R of
 // every pixel in place and keeps the fourth byte. An amount whose result cannot become

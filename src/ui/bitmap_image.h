@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 namespace tonvik::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QColorSpace>
 
-#include "platform/metadata.h"
+#include "metadata/metadata.h"
 
 namespace tonvik::ui {
 

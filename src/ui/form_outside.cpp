@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/errors.h"
-#include "platform/strings.h"
+#include "core/errors.h"
+#include "core/strings.h"
 #include "ui/form.h"
 
 namespace tonvik::ui {

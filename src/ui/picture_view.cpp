@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bitmap_memory.h"
 #include "effects/area_scale.h"
-#include "platform/bitmap_memory.h"
 #include "ui/bitmap_image.h"
 #include "ui/display_colour.h"
 

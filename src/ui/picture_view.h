@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/bitmap.h"
-#include "platform/page_warmer.h"
+#include "core/bitmap.h"
+#include "system/page_warmer.h"
 
 namespace tonvik::ui {
 

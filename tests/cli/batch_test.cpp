@@ -10,9 +10,9 @@
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "codecs/jpeg_codec.h"
+#include "core/errors.h"
 #include "document/document.h"
-#include "platform/errors.h"
-#include "platform/jpeg_codec.h"
 #include "support/document_steps.h"
 #include "support/files.h"
 #include "support/jpeg_png_fixtures.h"

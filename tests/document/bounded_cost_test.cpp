@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/errors.h"
+#include "core/limits.h"
 #include "document/document.h"
-#include "platform/errors.h"
-#include "platform/limits.h"
-#include "platform/mapped_file.h"
+#include "files/mapped_file.h"
 #include "support/bmp_ico_fixtures.h"
 #include "support/hostile_fixtures.h"
 #include "support/jpeg_png_fixtures.h"

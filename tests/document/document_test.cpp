@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codecs/jpeg_codec.h"
+#include "codecs/png_codec.h"
 #include "document/document.h"
-#include "platform/file_io.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "files/file_io.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/metadata_fixtures.h"
 #include "support/temp_dir.h"

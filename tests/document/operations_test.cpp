@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/pictures.h"
 
 using namespace tonvik;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/parallel.h"
 #include "support/pictures.h"
+#include "system/parallel.h"
 
 using namespace tonvik;
 using tonvik::testing::RandomPicture;

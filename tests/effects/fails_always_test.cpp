@@ -3,8 +3,8 @@
 #include <climits>
 #include <functional>
 
+#include "core/errors.h"
 #include "effects/tonal.h"
-#include "platform/errors.h"
 
 using namespace tonvik;
 using namespace tonvik::effects;

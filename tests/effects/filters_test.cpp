@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "kernel_levels.h"
-#include "platform/errors.h"
 #include "reference_filters.h"
 #include "support/pictures.h"
 

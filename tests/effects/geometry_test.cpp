@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/errors.h"
 #include "effects/geometry_sampling.h"
 #include "kernel_levels.h"
-#include "platform/errors.h"
-#include "platform/parallel.h"
 #include "reference_geometry.h"
 #include "support/pictures.h"
+#include "system/parallel.h"
 
 using namespace tonvik;
 using namespace tonvik::effects;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bitmap.h"
 #include "effects/simd_level.h"
-#include "platform/bitmap.h"
 
 // Runs the effects at every instruction-set level this machine offers, and describes where
 // two pictures first differ.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The 3 x 3 convolution written straight from its rules, to check the fast filters against: sums in
 // extended precision held as double after every step, in the order i (horizontal) outer, j

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // Turns, mirrors and resizing written straight from their definitions, one pixel at a
 // time, for the fast code to be compared with.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 // The tonal effects written straight from their formulas, one pixel at a time: long double
 // for extended precision, a cast to double wherever a value is held as double. Slow and

@@ -5,8 +5,8 @@
 #include "effects/filters.h"
 #include "effects/geometry.h"
 #include "effects/tonal.h"
-#include "platform/parallel.h"
 #include "support/pictures.h"
+#include "system/parallel.h"
 
 using namespace tonvik;
 using tonvik::testing::RandomPicture;

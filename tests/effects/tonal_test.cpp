@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/errors.h"
 #include "effects/tonal_kernels.h"
 #include "effects/tonal_linear.h"
 #include "effects/tonal_tables.h"
 #include "kernel_levels.h"
-#include "platform/errors.h"
 #include "reference_tonal.h"
 #include "support/pictures.h"
 

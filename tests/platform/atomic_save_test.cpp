@@ -1,4 +1,4 @@
-#include "platform/atomic_file_writer.h"
+#include "files/atomic_file_writer.h"
 
 #include <csignal>
 #include <filesystem>
@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "codecs/bmp_codec.h"
+#include "codecs/jpeg_codec.h"
+#include "codecs/png_codec.h"
+#include "core/errors.h"
 #include "document/document.h"
-#include "platform/bmp_codec.h"
-#include "platform/errors.h"
-#include "platform/file_io.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "files/file_io.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 

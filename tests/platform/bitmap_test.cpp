@@ -1,11 +1,11 @@
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/pictures.h"
 
 using namespace tonvik;

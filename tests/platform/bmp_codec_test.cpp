@@ -1,11 +1,11 @@
-#include "platform/bmp_codec.h"
+#include "codecs/bmp_codec.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "platform/byte_order.h"
-#include "platform/errors.h"
+#include "core/byte_order.h"
+#include "core/errors.h"
 #include "support/bmp_ico_fixtures.h"
 #include "support/pictures.h"
 

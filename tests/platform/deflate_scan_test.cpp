@@ -1,4 +1,4 @@
-#include "platform/deflate_scan.h"
+#include "codecs/deflate_scan.h"
 
 #include <cstdint>
 #include <random>

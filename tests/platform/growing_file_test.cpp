@@ -8,9 +8,9 @@
 #include <functional>
 #include <thread>
 
-#include "platform/errors.h"
-#include "platform/jpeg_image.h"
-#include "platform/png_image.h"
+#include "codecs/jpeg_image.h"
+#include "codecs/png_image.h"
+#include "core/errors.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/temp_dir.h"
 

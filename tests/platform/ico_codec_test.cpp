@@ -1,10 +1,10 @@
-#include "platform/ico_codec.h"
+#include "codecs/ico_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/bmp_ico_fixtures.h"
 #include "support/jpeg_png_fixtures.h"
 

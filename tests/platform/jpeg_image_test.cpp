@@ -1,4 +1,4 @@
-#include "platform/jpeg_image.h"
+#include "codecs/jpeg_image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"
 

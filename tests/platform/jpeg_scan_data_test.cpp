@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/jpeg_scan_data.h"
+#include "codecs/jpeg_scan_data.h"
 
 using tonvik::JpegScanDataBytes;
 

@@ -1,11 +1,11 @@
-#include "platform/limits.h"
+#include "core/limits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
-#include "platform/bitmap.h"
+#include "core/bitmap.h"
 
 using namespace tonvik;
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/bmp_codec.h"
-#include "platform/errors.h"
-#include "platform/file_io.h"
-#include "platform/ico_codec.h"
-#include "platform/jpeg_image.h"
-#include "platform/limits.h"
-#include "platform/png_image.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/ico_codec.h"
+#include "codecs/jpeg_image.h"
+#include "codecs/png_image.h"
+#include "core/errors.h"
+#include "core/limits.h"
+#include "files/file_io.h"
 
 using namespace tonvik;
 namespace fs = std::filesystem;

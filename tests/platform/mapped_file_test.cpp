@@ -13,9 +13,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/bmp_codec.h"
-#include "platform/errors.h"
-#include "platform/mapped_file.h"
+#include "codecs/bmp_codec.h"
+#include "core/errors.h"
+#include "files/mapped_file.h"
 #include "support/bmp_ico_fixtures.h"
 #include "support/files.h"
 #include "support/pictures.h"

@@ -1,4 +1,4 @@
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 #include <gtest/gtest.h>
 

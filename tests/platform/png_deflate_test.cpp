@@ -1,4 +1,4 @@
-#include "platform/png_deflate.h"
+#include "codecs/png_deflate.h"
 
 #include <cstdint>
 #include <random>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "platform/parallel.h"
+#include "system/parallel.h"
 
 using namespace tonvik;
 

@@ -1,12 +1,12 @@
-#include "platform/png_image.h"
+#include "codecs/png_image.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
 #include <sys/resource.h>
 
-#include "platform/errors.h"
-#include "platform/png_codec.h"
+#include "codecs/png_codec.h"
+#include "core/errors.h"
 #include "support/files.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"

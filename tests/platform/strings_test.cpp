@@ -1,8 +1,8 @@
-#include "platform/strings.h"
+#include "core/strings.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 using namespace tonvik;
 

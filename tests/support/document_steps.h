@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/bitmap.h"
 #include "document/operations.h"
-#include "platform/bitmap.h"
 
 namespace tonvik::testing {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/bmp_codec.h"
-#include "platform/file_io.h"
+#include "codecs/bmp_codec.h"
+#include "files/file_io.h"
 
 namespace tonvik::testing {
 

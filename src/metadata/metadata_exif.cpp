@@ -1,0 +1,163 @@
+// EXIF and XMP through Exiv2: the orientation a picture is stored in, and the blocks
+// brought up to date for the picture being saved.
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+#include "metadata/metadata.h"
+
+namespace tonvik {
+
+namespace {
+
+// The largest EXIF block an APP1 segment holds, after its "Exif\0\0" header.
+constexpr std::size_t kMaxExifBytes = 65533 - 6;
+
+// The XMP toolkit inside Exiv2 is not thread-safe by itself; it takes this lock.
+void LockXmp(void* data, bool lock) {
+    auto* mutex = static_cast<std::mutex*>(data);
+    if (lock) {
+        mutex->lock();
+    } else {
+        mutex->unlock();
+    }
+}
+
+void InitExiv2() {
+    static std::once_flag once;
+    static std::mutex xmpMutex;
+    std::call_once(once, [] {
+        // Its warnings about odd files would go to stderr; we report in one sentence.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize(LockXmp, &xmpMutex);
+    });
+}
+
+Exiv2::ByteOrder DecodeExif(const std::vector<std::uint8_t>& exif, Exiv2::ExifData& data) {
+    if (exif.size() > kMaxMetadataBytes) {
+        throw std::length_error("larger than 16 MB");
+    }
+    return Exiv2::ExifParser::decode(data, exif.data(), static_cast<std::uint32_t>(exif.size()));
+}
+
+int OrientationOf(const Exiv2::ExifData& data) {
+    const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (it == data.end() || it->count() == 0) {
+        return 1;
+    }
+    const long value = it->toLong();
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+}
+
+// Sets a tag only where the file has it, keeping its type where the value fits.
+template <typename Data, typename Key>
+bool Update(Data& data, const char* key, std::uint32_t value) {
+    const auto it = data.findKey(Key(key));
+    if (it == data.end()) {
+        return false;
+    }
+    if (it->typeId() == Exiv2::unsignedShort && value > 0xFFFF) {
+        data[key] = value; // becomes a LONG
+    } else {
+        it->setValue(std::to_string(value));
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> ExifForSave(const std::vector<std::uint8_t>& exif, int width,
+                                      int height) {
+    Exiv2::ExifData data;
+    std::vector<std::uint8_t> buffer = exif; // updated in place when nothing moves
+    const Exiv2::ByteOrder order = DecodeExif(buffer, data);
+    using Key = Exiv2::ExifKey;
+    Update<Exiv2::ExifData, Key>(data, "Exif.Image.Orientation", 1);
+    Update<Exiv2::ExifData, Key>(data, "Exif.Photo.PixelXDimension",
+                                 static_cast<std::uint32_t>(width));
+    Update<Exiv2::ExifData, Key>(data, "Exif.Photo.PixelYDimension",
+                                 static_cast<std::uint32_t>(height));
+    Exiv2::ExifThumb(data).erase();
+    Exiv2::Blob blob;
+    const Exiv2::WriteMethod method = Exiv2::ExifParser::encode(
+        blob, buffer.data(), static_cast<std::uint32_t>(buffer.size()), order, data);
+    std::vector<std::uint8_t> out =
+        method == Exiv2::wmNonIntrusive ? std::move(buffer) : std::vector<std::uint8_t>(blob);
+    if (out.size() > kMaxExifBytes) {
+        out.clear();
+    }
+    return out;
+}
+
+std::string XmpForSave(const std::string& xmp, int width, int height) {
+    Exiv2::XmpData data;
+    if (Exiv2::XmpParser::decode(data, xmp) != 0) {
+        return xmp; // not ours to mend: written back as it came
+    }
+    using Key = Exiv2::XmpKey;
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    bool changed = Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.Orientation", 1);
+    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelXDimension", w);
+    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelYDimension", h);
+    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.ImageWidth", w);
+    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.ImageLength", h);
+    std::string packet;
+    if (!changed || Exiv2::XmpParser::encode(packet, data) != 0) {
+        return xmp;
+    }
+    return packet;
+}
+
+std::string Reason(const std::exception& e) {
+    std::string what = e.what();
+    return what.empty() ? "no reason given" : what;
+}
+
+} // namespace
+
+MetadataReport CheckMetadata(ImageMetadata& metadata) {
+    MetadataReport report;
+    if (metadata.overLimit || metadata.Bytes() > kMaxMetadataBytes) {
+        metadata = ImageMetadata{};
+        report.warning = "The picture carries more than 16 MB of metadata; it was left out";
+        return report;
+    }
+    if (metadata.exif.empty()) {
+        return report;
+    }
+    InitExiv2();
+    try {
+        Exiv2::ExifData data;
+        DecodeExif(metadata.exif, data);
+        report.orientation = OrientationOf(data);
+    } catch (const std::exception& e) {
+        metadata.exif.clear();
+        report.warning = "The picture's EXIF data cannot be read (" + Reason(e) +
+                         "); it was left out and the picture is shown as stored";
+    }
+    return report;
+}
+
+ImageMetadata MetadataForSave(const ImageMetadata& loaded, int width, int height) {
+    ImageMetadata out = loaded;
+    if (!IsRgbProfile(out.icc)) {
+        out.icc.clear(); // we write RGB pixels only; a grey or CMYK profile would lie
+    }
+    InitExiv2();
+    if (!out.exif.empty()) {
+        try {
+            out.exif = ExifForSave(loaded.exif, width, height);
+        } catch (const std::exception&) {
+            out.exif.clear();
+        }
+    }
+    if (!out.xmp.empty()) {
+        try {
+            out.xmp = XmpForSave(loaded.xmp, width, height);
+        } catch (const std::exception&) {
+            out.xmp.clear();
+        }
+    }
+    return out;
+}
+
+} // namespace tonvik
