@@ -61,7 +61,9 @@ void ProcessOne(const BatchOptions& o, const std::string& input, const std::stri
     doc.SetLoadForOperations(!o.steps.empty());
     Load(doc, input, o.iconSize, err);
     ApplySteps(doc, o, err);
-    doc.SaveTo(format, output);
+    if (const std::string leftOut = doc.SaveTo(format, output); !leftOut.empty()) {
+        err << "tonvik-batch: warning: " << output << ": " << leftOut << "\n";
+    }
     if (o.log) {
         out << doc.Log().Report();
     }

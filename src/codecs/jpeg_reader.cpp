@@ -236,6 +236,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out, ImageM
         Failed(*state);
     }
     jpeg_decompress_struct& cinfo = state->cinfo;
+    if (metadata != nullptr) {
+        KeepJpegDensity(&cinfo, segments);
+    }
     CheckPlausibleSize(cinfo, data, size);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const PixelFormat format = cinfo.jpeg_color_space == JCS_GRAYSCALE ? PixelFormat::pf8bit

@@ -88,6 +88,9 @@ bool Compress(WriteState& s, const TBitmap& bmp, bool progressive, std::uint8_t*
     cinfo->in_color_space = !direct ? JCS_RGB : four ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, kQuality, TRUE);
+    if (metadata != nullptr) {
+        SetJpegDensity(cinfo, *metadata);
+    }
     if (progressive) {
         jpeg_simple_progression(cinfo);
     }

@@ -38,7 +38,7 @@ struct ReadState {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t pos = 0;
-    bool keepMetadata = false;
+    PngTextsRead* texts = nullptr; // the metadata's text chunks, when it is wanted
     // The bytes of the file from windowStart on, windowSize of them.
     const std::uint8_t* window = nullptr;
     std::size_t windowStart = 0;
@@ -113,8 +113,10 @@ bool ReadInfo(ReadState& s) {
     png_set_user_limits(s.png, kMaxEdge, kMaxEdge);
     png_set_chunk_cache_max(s.png, kMaxCachedChunks);
     png_set_chunk_malloc_max(s.png, kMaxChunkBytes);
-    if (!s.keepMetadata) {
+    if (s.texts == nullptr) {
         SkipAncillaryChunks(s.png);
+    } else {
+        KeepPngTextChunks(s.png, s.texts);
     }
     png_set_read_fn(s.png, &s, ReadFromFile);
     png_set_compression_buffer_size(s.png, kDataPieceBytes);
@@ -432,7 +434,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     s.data = data;
     s.size = size;
     s.windowBuffer = &windowBuffer;
-    s.keepMetadata = metadata != nullptr;
+    PngTextsRead texts;
+    s.texts = metadata != nullptr ? &texts : nullptr;
     ReadGuard guard{&s};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnPngError, OnPngWarning);
     if (s.png == nullptr || (s.info = png_create_info_struct(s.png)) == nullptr) {
@@ -485,7 +488,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngTarget target, TBi
     }
     if (metadata != nullptr) {
         ReadEnd(s);
-        *metadata = ReadPngMetadata(s.png, s.info);
+        *metadata = ReadPngMetadata(s.png, s.info, std::move(texts));
     }
     out = std::move(result);
     return interlaced;

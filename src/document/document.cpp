@@ -332,11 +332,11 @@ std::string Document::FinalName(SaveFormat format, const std::string& chosenName
     return hasIt ? chosenName : chosenName + Extension(format);
 }
 
-void Document::Save(SaveFormat format, const std::string& chosenName) const {
-    SaveTo(format, FinalName(format, chosenName));
+std::string Document::Save(SaveFormat format, const std::string& chosenName) const {
+    return SaveTo(format, FinalName(format, chosenName));
 }
 
-void Document::SaveTo(SaveFormat format, const std::string& path) const {
+std::string Document::SaveTo(SaveFormat format, const std::string& path) const {
     RequirePicture();
     // BMP has no place for metadata.
     const bool withMetadata = keepMetadata_ && !metadata_.Empty() && format != SaveFormat::Bmp;
@@ -354,6 +354,7 @@ void Document::SaveTo(SaveFormat format, const std::string& path) const {
         SaveAtomically(path, [&](ByteSink& file) { EncodeBmp(work_, file); });
         break;
     }
+    return metadata != nullptr && format == SaveFormat::Jpeg ? JpegMetadataLeftOut(saved) : "";
 }
 
 } // namespace tonvik::document

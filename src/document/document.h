@@ -97,10 +97,11 @@ public:
     // (in any case; for JPEG also ".jpeg").
     static std::string FinalName(SaveFormat format, const std::string& chosenName);
     // Writes the picture under FinalName, through a temporary file. Refuses when no
-    // picture is loaded.
-    void Save(SaveFormat format, const std::string& chosenName) const;
+    // picture is loaded. Gives what metadata the format had no room for, as a sentence
+    // (empty when all of it was written).
+    std::string Save(SaveFormat format, const std::string& chosenName) const;
     // The same, to exactly `path`.
-    void SaveTo(SaveFormat format, const std::string& path) const;
+    std::string SaveTo(SaveFormat format, const std::string& path) const;
     static const char* Extension(SaveFormat format);
 
 private:

@@ -5,6 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include "metadata/pixel_density.h"
+
 namespace tonvik {
 
 namespace {
@@ -14,6 +16,7 @@ constexpr std::string_view kXmpHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
 constexpr std::string_view kPhotoshopHeader{"Photoshop 3.0\0", 14};
 constexpr std::string_view kIccHeader{"ICC_PROFILE\0", 12};
 constexpr std::size_t kMaxSegmentData = 65533;
+constexpr std::string_view kCommentKey = "Comment";
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view header) {
     return bytes.size() >= header.size() &&
@@ -55,7 +58,12 @@ boolean KeepSegment(j_decompress_ptr cinfo) {
         return TRUE; // as the library's own skipping treats it
     }
     const auto n = static_cast<std::size_t>(length);
-    if (segments->bytes + n > kMaxMetadataBytes) {
+    if (segments->list.size() >= kMaxJpegSegments) {
+        ++segments->leftOut;
+        cinfo->src->skip_input_data(cinfo, length);
+        return TRUE;
+    }
+    if (segments->overflow || segments->bytes + n > kMaxMetadataBytes) {
         segments->overflow = true;
         cinfo->src->skip_input_data(cinfo, length);
         return TRUE;
@@ -124,7 +132,7 @@ void WriteSegment(j_compress_ptr cinfo, int marker, std::string_view header,
 
 void KeepJpegMetadataSegments(j_decompress_ptr cinfo, JpegSegments* segments) {
     cinfo->client_data = segments;
-    for (const int marker : {JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13}) {
+    for (const int marker : {JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13, int{JPEG_COM}}) {
         jpeg_set_marker_processor(cinfo, marker, KeepSegment);
     }
 }
@@ -138,11 +146,37 @@ ImageMetadata JpegMetadataFrom(const JpegSegments& segments) {
             m.xmp.assign(s.bytes.begin() + kXmpHeader.size(), s.bytes.end());
         } else if (s.marker == JPEG_APP0 + 13 && StartsWith(s.bytes, kPhotoshopHeader)) {
             m.photoshop.push_back(s.bytes);
+        } else if (s.marker == JPEG_COM) {
+            m.comments.emplace_back(s.bytes.begin(), s.bytes.end());
         }
     }
     m.icc = AssembleIcc(segments);
     m.overLimit = segments.overflow;
+    m.density = segments.density;
+    if (segments.leftOut > 0) {
+        m.readWarning = std::to_string(segments.leftOut) + " metadata segments beyond the first " +
+                        std::to_string(kMaxJpegSegments) + " were left out";
+    }
     return m;
+}
+
+void KeepJpegDensity(j_decompress_ptr cinfo, JpegSegments& segments) {
+    const JpegDensity d{cinfo->density_unit, cinfo->X_density, cinfo->Y_density};
+    if (cinfo->saw_JFIF_marker && d.x != 0 && d.y != 0 && (d.unit != 0 || d.x != 1 || d.y != 1)) {
+        segments.density = d;
+    }
+}
+
+void SetJpegDensity(j_compress_ptr cinfo, const ImageMetadata& metadata) {
+    std::optional<JpegDensity> d = metadata.density;
+    if (!d && metadata.physical) {
+        d = DensityFromPhysical(*metadata.physical);
+    }
+    if (d) {
+        cinfo->density_unit = static_cast<UINT8>(d->unit);
+        cinfo->X_density = d->x;
+        cinfo->Y_density = d->y;
+    }
 }
 
 void WriteJpegMarkers(j_compress_ptr cinfo, const ImageMetadata& metadata) {
@@ -161,6 +195,37 @@ void WriteJpegMarkers(j_compress_ptr cinfo, const ImageMetadata& metadata) {
         jpeg_write_icc_profile(cinfo, metadata.icc.data(),
                                static_cast<unsigned>(metadata.icc.size()));
     }
+    const auto comment = [cinfo](const std::string& text) {
+        WriteSegment(cinfo, JPEG_COM, {}, reinterpret_cast<const std::uint8_t*>(text.data()),
+                     text.size());
+    };
+    std::for_each(metadata.comments.begin(), metadata.comments.end(), comment);
+    for (const PngText& t : metadata.texts) {
+        if (t.key == kCommentKey) {
+            comment(t.text);
+        }
+    }
+}
+
+std::string JpegMetadataLeftOut(const ImageMetadata& metadata) {
+    std::string what;
+    const auto check = [&what](bool fits, const char* name) {
+        if (!fits) {
+            what += (what.empty() ? "" : ", ") + std::string(name);
+        }
+    };
+    check(kExifHeader.size() + metadata.exif.size() <= kMaxSegmentData, "the EXIF data");
+    check(kXmpHeader.size() + metadata.xmp.size() <= kMaxSegmentData, "the XMP data");
+    check(std::all_of(metadata.photoshop.begin(), metadata.photoshop.end(),
+                      [](const auto& b) { return b.size() <= kMaxSegmentData; }),
+          "an IPTC block");
+    check(std::all_of(metadata.comments.begin(), metadata.comments.end(),
+                      [](const auto& c) { return c.size() <= kMaxSegmentData; }),
+          "a comment");
+    return what.empty() ? what
+                        : "Left out of the JPEG file, larger than one of its segments of 64 KB "
+                          "holds: " +
+                              what;
 }
 
 } // namespace tonvik

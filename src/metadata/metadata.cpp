@@ -4,13 +4,17 @@ namespace tonvik {
 
 bool ImageMetadata::Empty() const {
     return exif.empty() && xmp.empty() && photoshop.empty() && icc.empty() && texts.empty() &&
-           !physical && !colour.srgbIntent && !colour.gamma && !colour.chromaticities;
+           !physical && comments.empty() && !density && !colour.srgbIntent && !colour.gamma &&
+           !colour.chromaticities;
 }
 
 std::size_t ImageMetadata::Bytes() const {
     std::size_t n = exif.size() + xmp.size() + icc.size();
     for (const auto& block : photoshop) {
         n += block.size();
+    }
+    for (const std::string& comment : comments) {
+        n += comment.size();
     }
     for (const PngText& t : texts) {
         n += t.key.size() + t.text.size() + t.language.size() + t.translatedKey.size();

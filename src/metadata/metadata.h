@@ -24,6 +24,12 @@ struct PngPhysical {
     int unit = 0;
 };
 
+// JPEG's JFIF density: unit 0 for an aspect ratio only, 1 for dots per inch, 2 per cm.
+struct JpegDensity {
+    int unit = 0;
+    std::uint16_t x = 1, y = 1;
+};
+
 // PNG's colour chunks without a profile: sRGB's rendering intent, gAMA and cHRM in
 // the file's fixed point (value x 100000).
 struct PngColour {
@@ -42,8 +48,11 @@ struct ImageMetadata {
     std::vector<std::uint8_t> icc;                    // the ICC profile
     std::vector<PngText> texts;                       // PNG text chunks other than the XMP packet
     std::optional<PngPhysical> physical;
+    std::vector<std::string> comments;  // JPEG COM segments, as stored
+    std::optional<JpegDensity> density; // JPEG's JFIF density, other than its 1:1 default
     PngColour colour;
-    bool overLimit = false; // the file held more than kMaxMetadataBytes
+    bool overLimit = false;  // the file held more than kMaxMetadataBytes
+    std::string readWarning; // what the reader left out beyond its bounds, as a sentence
 
     bool Empty() const;
     std::size_t Bytes() const;
@@ -67,6 +76,10 @@ MetadataReport CheckMetadata(ImageMetadata& metadata);
 // upright), the EXIF and XMP pixel dimensions of the new picture, no EXIF thumbnail
 // (it shows the old picture). A block that cannot be updated is left out.
 ImageMetadata MetadataForSave(const ImageMetadata& loaded, int width, int height);
+
+// What a JPEG file has no room for (a block larger than one segment holds), as a sentence
+// for the user; empty when everything fits.
+std::string JpegMetadataLeftOut(const ImageMetadata& metadata);
 
 // True when the ICC profile describes RGB data, the only kind our writers produce and
 // our view converts.

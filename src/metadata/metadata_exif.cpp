@@ -3,8 +3,12 @@
 #include <exiv2/exiv2.hpp>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "metadata/metadata.h"
+#include "metadata/png_text.h"
+#include "metadata/xmp_text.h"
 
 namespace tonvik {
 
@@ -87,14 +91,23 @@ std::vector<std::uint8_t> ExifForSave(const std::vector<std::uint8_t>& exif, int
     return out;
 }
 
+// The packet as it came, its pixel properties changed as text; a packet written in a form
+// only a parser can change goes through Exiv2, and one that cannot be parsed then is left
+// out (a loaded one was checked by CheckXmp already).
 std::string XmpForSave(const std::string& xmp, int width, int height) {
-    Exiv2::XmpData data;
-    if (Exiv2::XmpParser::decode(data, xmp) != 0) {
-        return xmp; // not ours to mend: written back as it came
+    if (XmpDeclaresEntities(xmp)) {
+        return {};
     }
-    using Key = Exiv2::XmpKey;
     const auto w = static_cast<std::uint32_t>(width);
     const auto h = static_cast<std::uint32_t>(height);
+    if (std::optional<std::string> edited = SetXmpPixelProperties(xmp, w, h)) {
+        return std::move(*edited);
+    }
+    Exiv2::XmpData data;
+    if (Exiv2::XmpParser::decode(data, xmp) != 0) {
+        return {};
+    }
+    using Key = Exiv2::XmpKey;
     bool changed = Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.Orientation", 1);
     changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelXDimension", w);
     changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelYDimension", h);
@@ -105,6 +118,37 @@ std::string XmpForSave(const std::string& xmp, int width, int height) {
         return xmp;
     }
     return packet;
+}
+
+void AddWarning(MetadataReport& report, const std::string& sentence) {
+    report.warning += (report.warning.empty() ? "" : ". ") + sentence;
+}
+
+// A packet with entity declarations is never parsed; one whose pixel properties cannot
+// be changed as text must at least parse, or saving could not bring them up to date.
+void CheckXmp(std::string& xmp, MetadataReport& report) {
+    if (xmp.empty()) {
+        return;
+    }
+    if (XmpDeclaresEntities(xmp)) {
+        xmp.clear();
+        AddWarning(report, "The picture's XMP data declares entities, which are not read; "
+                           "it was left out");
+        return;
+    }
+    if (SetXmpPixelProperties(xmp, 1, 1)) {
+        return;
+    }
+    bool parsed = false;
+    try {
+        Exiv2::XmpData data;
+        parsed = Exiv2::XmpParser::decode(data, xmp) == 0;
+    } catch (const std::exception&) {
+    }
+    if (!parsed) {
+        xmp.clear();
+        AddWarning(report, "The picture's XMP data cannot be read; it was left out");
+    }
 }
 
 std::string Reason(const std::exception& e) {
@@ -121,18 +165,25 @@ MetadataReport CheckMetadata(ImageMetadata& metadata) {
         report.warning = "The picture carries more than 16 MB of metadata; it was left out";
         return report;
     }
+    if (!metadata.readWarning.empty()) {
+        AddWarning(report, std::exchange(metadata.readWarning, {}));
+    }
+    if (std::string keys = CheckPngKeywords(metadata.texts); !keys.empty()) {
+        AddWarning(report, keys);
+    }
+    InitExiv2();
+    CheckXmp(metadata.xmp, report);
     if (metadata.exif.empty()) {
         return report;
     }
-    InitExiv2();
     try {
         Exiv2::ExifData data;
         DecodeExif(metadata.exif, data);
         report.orientation = OrientationOf(data);
     } catch (const std::exception& e) {
         metadata.exif.clear();
-        report.warning = "The picture's EXIF data cannot be read (" + Reason(e) +
-                         "); it was left out and the picture is shown as stored";
+        AddWarning(report, "The picture's EXIF data cannot be read (" + Reason(e) +
+                               "); it was left out and the picture is shown as stored");
     }
     return report;
 }

@@ -1,22 +1,41 @@
 #include "metadata/png_metadata.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "metadata/pixel_density.h"
+
 namespace tonvik {
 
 namespace {
 
 constexpr const char* kXmpKey = "XML:com.adobe.xmp";
 
-PngText::Kind KindOf(int compression) {
-    switch (compression) {
-    case PNG_TEXT_COMPRESSION_zTXt:
-        return PngText::Kind::CompressedText;
-    case PNG_ITXT_COMPRESSION_NONE:
-        return PngText::Kind::InternationalText;
-    case PNG_ITXT_COMPRESSION_zTXt:
-        return PngText::Kind::CompressedInternationalText;
-    default:
-        return PngText::Kind::Text;
+bool IsPlainAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) {
+                return false;
+            }
+        }
+        i += n;
     }
+    return true;
 }
 
 int CompressionOf(PngText::Kind kind) {
@@ -33,26 +52,21 @@ int CompressionOf(PngText::Kind kind) {
     return PNG_TEXT_COMPRESSION_NONE;
 }
 
-std::string OrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-void ReadTexts(png_structp png, png_infop info, ImageMetadata& m) {
-    png_textp text = nullptr;
-    const int count = png_get_text(png, info, &text, nullptr);
-    for (int i = 0; i < count; ++i) {
-        const png_text& t = text[i];
-        const bool international = t.compression >= PNG_ITXT_COMPRESSION_NONE;
-        const std::size_t length = international ? t.itxt_length : t.text_length;
-        std::string value = t.text != nullptr ? std::string(t.text, length) : std::string();
-        if (international && m.xmp.empty() && OrEmpty(t.key) == kXmpKey) {
-            m.xmp = std::move(value);
-            continue;
+// The library's handler for chunks it is told to leave to us: the text chunks go to the
+// PngTextsRead; other chunks it does not know are dropped as it would drop them, and a
+// critical one stays its error. Nothing may throw into the library.
+int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk) {
+    const std::string_view type(reinterpret_cast<const char*>(chunk->name), 4);
+    if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+        try {
+            static_cast<PngTextsRead*>(png_get_user_chunk_ptr(png))
+                ->Add(type, chunk->data, chunk->size);
+        } catch (...) {
+            static_cast<PngTextsRead*>(png_get_user_chunk_ptr(png))->overLimit = true;
         }
-        m.texts.push_back({KindOf(t.compression), OrEmpty(t.key), std::move(value),
-                           international ? OrEmpty(t.lang) : "",
-                           international ? OrEmpty(t.lang_key) : ""});
+        return 1;
     }
+    return (chunk->name[0] & 0x20) != 0 ? 1 : 0;
 }
 
 void ReadColour(png_structp png, png_infop info, ImageMetadata& m) {
@@ -81,10 +95,22 @@ void ReadColour(png_structp png, png_infop info, ImageMetadata& m) {
 
 } // namespace
 
-ImageMetadata ReadPngMetadata(png_structp png, png_infop info) {
+void KeepPngTextChunks(png_structp png, PngTextsRead* texts) {
+    static const png_byte kChunks[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kChunks, 3);
+    png_set_read_user_chunk_fn(png, texts, OnUnknownChunk);
+}
+
+ImageMetadata ReadPngMetadata(png_structp png, png_infop info, PngTextsRead&& texts) {
     ImageMetadata m;
     ReadColour(png, info, m);
-    ReadTexts(png, info, m);
+    m.texts = std::move(texts.texts);
+    m.xmp = std::move(texts.xmp);
+    m.overLimit = texts.overLimit;
+    if (texts.leftOut > 0) {
+        m.readWarning = std::to_string(texts.leftOut) + " PNG text chunks beyond the first " +
+                        std::to_string(kMaxPngTexts) + " were left out";
+    }
     png_uint_32 exifLength = 0;
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(png, info, &exifLength, &exif) != 0 && exifLength > 0) {
@@ -115,12 +141,22 @@ std::vector<png_text> PngTextChunks(const ImageMetadata& metadata) {
         }
         chunks.push_back(t);
     };
-    static const std::string xmpKey = kXmpKey, none;
+    static const std::string xmpKey = kXmpKey, commentKey = "Comment", none;
     if (!metadata.xmp.empty()) {
         add(PNG_ITXT_COMPRESSION_NONE, xmpKey, metadata.xmp, none, none);
     }
     for (const PngText& t : metadata.texts) {
-        add(CompressionOf(t.kind), t.key, t.text, t.language, t.translatedKey);
+        if (!MendPngKeyword(t.key).empty()) { // the library refuses the file for less
+            add(CompressionOf(t.kind), t.key, t.text, t.language, t.translatedKey);
+        }
+    }
+    for (const std::string& comment : metadata.comments) {
+        // tEXt holds Latin-1; a comment in UTF-8 beyond ASCII goes to iTXt.
+        if (comment.find('\0') == std::string::npos) {
+            add(IsPlainAscii(comment) || !IsUtf8(comment) ? PNG_TEXT_COMPRESSION_NONE
+                                                          : PNG_ITXT_COMPRESSION_NONE,
+                commentKey, comment, none, none);
+        }
     }
     return chunks;
 }
@@ -145,6 +181,11 @@ void WritePngMetadata(png_structp png, png_infop info, const ImageMetadata& meta
         }
     }
     png_set_benign_errors(png, 0);
+    if (png_get_valid(png, info, PNG_INFO_iCCP) != 0) {
+        // A profile the library knows as sRGB's also marks the sRGB chunk, and writing the
+        // profile beside it would be an error: the profile's own bytes are what we keep.
+        png_set_invalid(png, info, PNG_INFO_sRGB);
+    }
     if (!metadata.exif.empty()) {
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(metadata.exif.size()),
                        const_cast<png_bytep>(metadata.exif.data()));
@@ -152,9 +193,12 @@ void WritePngMetadata(png_structp png, png_infop info, const ImageMetadata& meta
     if (!texts.empty()) {
         png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
     }
-    if (metadata.physical) {
-        png_set_pHYs(png, info, metadata.physical->x, metadata.physical->y,
-                     metadata.physical->unit);
+    const std::optional<PngPhysical> physical =
+        metadata.physical  ? metadata.physical
+        : metadata.density ? std::optional(PhysicalFromDensity(*metadata.density))
+                           : std::nullopt;
+    if (physical) {
+        png_set_pHYs(png, info, physical->x, physical->y, physical->unit);
     }
 }
 

@@ -5,12 +5,16 @@
 #include <png.h>
 
 #include "metadata/metadata.h"
+#include "metadata/png_text.h"
 
 namespace tonvik {
 
-// What a read PNG carried (iCCP or sRGB/gAMA/cHRM, eXIf, text chunks, pHYs), from the
-// info structure after png_read_end. The XMP packet's iTXt chunk goes to `xmp`.
-ImageMetadata ReadPngMetadata(png_structp png, png_infop info);
+// Before png_read_info: the text chunks go to `texts` as they arrive, not to the library.
+void KeepPngTextChunks(png_structp png, PngTextsRead* texts);
+
+// What a read PNG carried (iCCP or sRGB/gAMA/cHRM, eXIf, pHYs), from the info structure
+// after png_read_end, with the text chunks kept by KeepPngTextChunks.
+ImageMetadata ReadPngMetadata(png_structp png, png_infop info, PngTextsRead&& texts);
 
 // The text chunks to write, pointing into `metadata` (which must outlive them): its
 // texts and its XMP packet as the iTXt chunk "XML:com.adobe.xmp".
