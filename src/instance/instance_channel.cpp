@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "instance/instance_lock.h"
+#include "instance/runtime_folder.h"
 
 namespace tonvik::instance {
 
@@ -20,9 +20,10 @@ QString InstanceSocketName(const std::string& key) {
 #ifdef _WIN32
     return QString::fromStdString(key) + "-" + qEnvironmentVariable("USERNAME");
 #else
-    QString lock = QFile::decodeName(QByteArray::fromStdString(InstanceLockPath(key)));
-    lock.chop(QStringLiteral(".lock").size());
-    return lock + ".socket";
+    const std::string folder = PrivateRuntimeFolder();
+    return folder.empty() ? QString()
+                          : QFile::decodeName(QByteArray::fromStdString(folder + "/" + key)) +
+                                QStringLiteral(".socket");
 #endif
 }
 
@@ -33,6 +34,9 @@ TInstanceServer::TInstanceServer(const std::string& key, QObject* parent)
 }
 
 bool TInstanceServer::Listen() {
+    if (name_.isEmpty()) {
+        return false;
+    }
     QLocalServer::removeServer(name_);
     return server_->listen(name_);
 }
@@ -64,6 +68,9 @@ void TInstanceServer::Accept() {
 // no socket yet: it tries again until the deadline.
 bool HandOver(const std::string& key, const QByteArray& path, int timeoutMs) {
     const QString name = InstanceSocketName(key);
+    if (name.isEmpty()) {
+        return false;
+    }
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;

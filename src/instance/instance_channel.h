@@ -9,7 +9,8 @@ class QLocalServer;
 
 namespace tonvik::instance {
 
-// The per-user local socket of the running copy, beside its single-instance lock.
+// The per-user local socket of the running copy, beside its single-instance lock; empty
+// when the user has no private folder for it (nothing is then handed over).
 QString InstanceSocketName(const std::string& key);
 
 // The running copy's end: another copy started later sends it a file to open, or

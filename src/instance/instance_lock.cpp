@@ -6,13 +6,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "instance/runtime_folder.h"
 #endif
 
 namespace tonvik::instance {
@@ -40,14 +39,8 @@ Outcome TakeLock(const std::string& key) {
 #else
 
 std::string InstanceLockPath(const std::string& key) {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString name = QString::fromStdString(key);
-    if (!runtime.isEmpty() && QDir(runtime).exists()) {
-        return QFile::encodeName(runtime + "/" + name + ".lock").toStdString();
-    }
-    const QString fallback =
-        QDir::tempPath() + "/" + name + "-" + QString::number(getuid()) + ".lock";
-    return QFile::encodeName(fallback).toStdString();
+    const std::string folder = PrivateRuntimeFolder();
+    return folder.empty() ? "" : folder + "/" + key + ".lock";
 }
 
 namespace {
@@ -56,6 +49,9 @@ namespace {
 // lock behind. The descriptor is kept open on purpose for the life of the process.
 Outcome TakeLock(const std::string& key) {
     const std::string path = InstanceLockPath(key);
+    if (path.empty()) {
+        return Outcome::Failed;
+    }
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return Outcome::Failed;

@@ -11,8 +11,8 @@ namespace tonvik::instance {
 bool AcquireInstanceLock(const std::string& key);
 
 #ifndef _WIN32
-// The file whose lock stands for `key`: in the user's runtime folder, or in the
-// temporary folder with the user id in its name.
+// The file whose lock stands for `key`, in the user's private runtime folder; empty when
+// there is none (see PrivateRuntimeFolder).
 std::string InstanceLockPath(const std::string& key);
 #endif
 
