@@ -22,6 +22,8 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kMaxPieces = 64; // handed to one writev, far below any system's limit
 constexpr int kMaxLinkHops = 40;       // as the kernel allows
 constexpr int kNameTries = 100;
+constexpr const char* kForeignLink =
+    "it is another user's symbolic link in a folder shared with others";
 
 std::string Reason(int err) {
     return std::strerror(err != 0 ? err : EIO);
@@ -40,19 +42,36 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// In a folder where anyone may make entries but only their owner may remove them (such
+// as /tmp), a link is followed only when it belongs to the user or to the folder's owner,
+// as the kernel does for its own lookups: another user may have planted it there to have
+// a file of ours replaced, or one made where we never meant to.
+bool MayFollow(const struct stat& link, const std::string& folder) {
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    struct stat dir {};
+    if (link.st_uid == geteuid()) {
+        return true;
+    }
+    return stat(folder.c_str(), &dir) == 0 &&
+           ((dir.st_mode & kShared) != kShared || dir.st_uid == link.st_uid);
+}
+
 // The file a save replaces: `path`, or where its chain of symbolic links ends (which may
-// not exist yet). Returns the error number, 0 when found.
-int FollowLinks(const std::string& path, std::string& target) {
+// not exist yet). Returns why it cannot be followed, "" when found.
+std::string FollowLinks(const std::string& path, std::string& target) {
     target = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return 0;
+            return "";
+        }
+        if (!MayFollow(st, ParentOf(target))) {
+            return kForeignLink;
         }
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t n = readlink(target.c_str(), link.data(), link.size());
         if (n < 0) {
-            return errno;
+            return Reason(errno);
         }
         link.resize(static_cast<std::size_t>(n));
         if (link.empty() || link.front() != '/') {
@@ -60,7 +79,7 @@ int FollowLinks(const std::string& path, std::string& target) {
         }
         target = link;
     }
-    return ELOOP;
+    return Reason(ELOOP);
 }
 
 void RandomName(char (&name)[16]) {
@@ -79,8 +98,8 @@ void RandomName(char (&name)[16]) {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     std::string target;
-    if (const int err = FollowLinks(path, target); err != 0) {
-        Fail(Reason(err));
+    if (const std::string why = FollowLinks(path, target); !why.empty()) {
+        Fail(why);
     }
     dir_ = ParentOf(target);
     base_ = NameOf(target);
@@ -110,11 +129,17 @@ void AtomicFileWriter::Create() {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         RandomName(tempName_);
         guard_ = std::make_unique<TempFileGuard>(dirFd_.fd, tempName_);
+        if (const char* refusal = guard_->Refusal()) {
+            tempName_[0] = '\0';
+            Fail(refusal);
+        }
         fd_ = openat(dirFd_.fd, tempName_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int err = errno;
+        guard_->Created();
         if (fd_ >= 0) {
             return;
         }
-        const int err = errno;
+        tempName_[0] = '\0'; // not ours: a file of that name that is there is someone else's
         guard_.reset();
         if (err != EEXIST) {
             Fail(Reason(err));

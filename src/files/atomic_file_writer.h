@@ -21,7 +21,9 @@ class TempFileGuard;
 // tag, short enough for any name the file system takes); Commit puts it in place with
 // one rename, so the old file stays whole until then and a failed or abandoned save
 // leaves neither a damaged file nor the temporary behind. A symbolic link at the path is
-// written through: its final target is replaced and the link stays. The replacement keeps
+// written through: its final target is replaced and the link stays; in a folder shared
+// with others (sticky and writable by all), only a link of the user's own or of the
+// folder's owner is followed, and the save is refused otherwise. The replacement keeps
 // the old file's permission bits, and its owner and group where the process may set them.
 // Errors raise EFileError naming the path; when the temporary could not be removed, the
 // message says so.

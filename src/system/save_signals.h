@@ -5,18 +5,32 @@ namespace tonvik {
 // Keeps a save's temporary file from outliving the process. While at least one guard
 // lives, SIGINT, SIGTERM and SIGHUP (where they would end the process) first remove every
 // registered temporary and then end the process as they would have; SIGXFSZ is ignored,
-// so a write past the file-size limit fails with EFBIG and is reported instead.
+// so a write past the file-size limit fails with EFBIG and is reported instead. The
+// handler removes the files itself, so a save blocked in a write or a sync on another
+// thread does not hold it up; it waits only, briefly, for a file being created right then.
 class TempFileGuard {
 public:
     // `dirFd` and `name` (at most 31 bytes) name the temporary; both must outlive the
-    // guard. Register before creating the file, so that no moment leaves it unguarded.
-    TempFileGuard(int dirFd, const char* name);
+    // guard. Register before creating the file, so that no moment leaves it unguarded,
+    // and call Created once the attempt to create it has returned.
+    TempFileGuard(int dirFd, const char* name) noexcept;
     ~TempFileGuard();
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
 
+    void Created() noexcept;
+    // Why the file must not be made (the process is ending, or no room is left to guard
+    // it), or null when it may.
+    const char* Refusal() const { return refusal_; }
+
 private:
-    int slot_ = -1; // -1 when every slot was taken: the file is then not removed by a signal
+    int slot_ = -1;
+    const char* refusal_ = nullptr;
 };
+
+// Leaves the ending signals to the process's other threads: a thread that saves to a
+// slow disk may be stuck in the kernel where no handler can run. Call it at the start of
+// a worker thread whose starter waits for it.
+void LeaveEndingSignalsToOtherThreads();
 
 } // namespace tonvik

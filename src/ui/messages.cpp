@@ -126,6 +126,8 @@ const TMessage kCatalogue[] = {
     // Why a file could not be saved.
     {"it is a folder", "to jest folder"},
     {"it is not a regular file", "to nie jest zwykły plik"},
+    {"it is another user's symbolic link in a folder shared with others",
+     "to dowiązanie symboliczne innego użytkownika w folderze wspólnym z innymi"},
     {"File too large", "plik jest za duży"},
     {"@1; the temporary file \"%2\" could not be removed: @3",
      "@1; nie można usunąć pliku tymczasowego „%2”: @3"},

@@ -170,6 +170,61 @@ TEST_F(AtomicSave, ASymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_TRUE(Temporaries(dir.Path() / "real").empty());
 }
 
+// In a folder anyone may write to but only owners may remove from (as /tmp), another
+// user's link may have been planted to make the save replace or create one of our files:
+// it is followed only when it is the user's or the folder owner's, as the kernel does.
+TEST_F(AtomicSave, InASharedFolderOnlyTheUsersOrTheFolderOwnersLinksAreFollowed) {
+    constexpr uid_t kOther = 65534;
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directories(shared);
+    const std::string mine = dir.File("mine.bmp");
+    const std::string made = dir.File("made.bmp");
+    WriteText(mine, "mine");
+    ASSERT_EQ(symlink(mine.c_str(), (shared / "planted").c_str()), 0);
+    ASSERT_EQ(symlink(made.c_str(), (shared / "dangling").c_str()), 0);
+    ASSERT_EQ(symlink(mine.c_str(), (shared / "own").c_str()), 0);
+    if (lchown((shared / "planted").c_str(), kOther, static_cast<gid_t>(-1)) != 0 ||
+        lchown((shared / "dangling").c_str(), kOther, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "only the superuser can give a link to another user";
+    }
+    const struct {
+        mode_t mode;
+        uid_t folderOwner;
+        bool followed;
+    } cases[] = {
+        {01777, geteuid(), false}, // shared, the links another user's
+        {00777, geteuid(), true},  // not sticky: nothing to protect there
+        {01777, kOther, true},     // the links belong to the folder's owner
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.mode), 0);
+        for (const char* name : {"planted", "dangling"}) {
+            const std::string path = (shared / name).string();
+            try {
+                SaveText(path, "theirs");
+                EXPECT_TRUE(c.followed) << name << " " << std::oct << c.mode;
+            } catch (const EFileError& e) {
+                EXPECT_FALSE(c.followed) << name << " " << std::oct << c.mode;
+                EXPECT_EQ(std::string(e.what()),
+                          "Cannot save file \"" + path +
+                              "\": it is another user's symbolic link in a folder shared with "
+                              "others");
+            }
+            EXPECT_TRUE(S_ISLNK(StatOf(path).st_mode));
+        }
+        EXPECT_EQ(ReadText(mine), c.followed ? "theirs" : "mine");
+        EXPECT_EQ(fs::exists(made), c.followed);
+        WriteText(mine, "mine");
+        fs::remove(made);
+        SaveText((shared / "own").string(), "own"); // the user's own link is always followed
+        EXPECT_EQ(ReadText(mine), "own");
+        WriteText(mine, "mine");
+        EXPECT_TRUE(Temporaries(shared).empty());
+        EXPECT_TRUE(Temporaries(dir.Path()).empty());
+    }
+}
+
 TEST_F(AtomicSave, AnyNameTheFileSystemTakesCanBeSaved) {
     for (const std::size_t length : {1u, 228u, 229u, 240u, 254u, 255u}) {
         const std::string name = std::string(length - 1, 'n') + "x";
@@ -266,6 +321,40 @@ TEST_F(AtomicSave, AnEndingSignalDuringTheSaveRemovesTheTemporary) {
         EXPECT_TRUE(Temporaries(dir.Path()).empty()) << sig;
         EXPECT_EQ(ReadText(path), "old");
     }
+}
+
+// Many saves under way at once (the batch tool runs as many as it is asked to): the
+// signal removes every temporary, however many there are.
+TEST_F(AtomicSave, AnEndingSignalRemovesTheTemporariesOfManySavesAtOnce) {
+    constexpr int kSaves = 200;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        close(ready[0]);
+        std::vector<std::unique_ptr<AtomicFileWriter>> saves;
+        for (int i = 0; i < kSaves; ++i) {
+            saves.push_back(std::make_unique<AtomicFileWriter>(dir.File(std::to_string(i))));
+            saves.back()->Write(reinterpret_cast<const std::uint8_t*>("x"), 1);
+        }
+        static_cast<void>(!write(ready[1], "r", 1));
+        for (;;) {
+            pause();
+        }
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(Temporaries(dir.Path()).size(), static_cast<std::size_t>(kSaves));
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(Temporaries(dir.Path()).empty()) << Temporaries(dir.Path()).size() << " left";
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 // A folder where files can be made but not removed: append-only for the superuser, not
