@@ -7,6 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$ROOT"
 bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
+# A FAT file system mounted in user space for the batch tool's tests of such folders.
+bash "$ROOT/scripts/deps.sh" dosfstools fusefat
 jobs=$(nproc)
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

@@ -70,7 +70,7 @@ document::FieldTexts FieldsFor(const OperationInfo& info, const std::string& arg
         expected == 1 ? std::vector<std::string>{values}
                       : SplitString(values, std::string(1, info.batchSeparator));
     if (parts.size() != expected) {
-        Usage("Operation \"" + arg + "\" needs " + std::to_string(expected) + " values");
+        Usage("Operation \"" + ShortText(arg) + "\" needs " + std::to_string(expected) + " values");
     }
     document::FieldTexts fields = document::PlaceArguments(info, parts);
     document::ReadArguments(info, fields); // refuse a bad value before any picture is read
@@ -82,7 +82,7 @@ RecipeStep ParseOperation(const std::string& arg) {
     const std::string name = arg.substr(0, eq);
     const OperationInfo* info = document::FindByBatchName(name);
     if (info == nullptr) {
-        Usage("Unknown operation \"" + arg + "\"");
+        Usage("Unknown operation \"" + ShortText(arg) + "\"");
     }
     const bool hasValue = eq != std::string::npos;
     if (hasValue != !info->arguments.empty()) {
@@ -93,7 +93,7 @@ RecipeStep ParseOperation(const std::string& arg) {
     try {
         document::CheckValuesCanWork(step.op, step.fields);
     } catch (const Exception& e) {
-        Usage("Operation \"" + arg + "\": " + e.what());
+        Usage("Operation \"" + ShortText(arg) + "\": " + e.what());
     }
     return step;
 }
@@ -154,7 +154,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                 Usage("--jobs needs a number of at least 1");
             }
         } else if (a.size() > 1 && a[0] == '-') {
-            Usage("Unknown option " + a + " (put -- before a file name that begins with -)");
+            Usage("Unknown option " + ShortText(a) +
+                  " (put -- before a file name that begins with -)");
         } else {
             rest.push_back(a);
         }

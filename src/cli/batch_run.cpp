@@ -15,6 +15,7 @@
 #include "cli/recipe_input.h"
 #include "core/errors.h"
 #include "system/parallel.h"
+#include "system/save_signals.h"
 
 namespace tonvik::cli {
 
@@ -84,21 +85,26 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // `jobs` inputs are worked on at once, each on a thread of its own; what each prints
 // comes out in the order of the inputs, as it would one at a time. An input whose output
-// name an earlier input shares waits for that one, so that "already written" means what
-// it says.
+// name an earlier input shares, or may share on a file system blind to case, waits for
+// that one, so that "already written" means what it says.
 int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(fs::u8path(o.outDir), ec);
+    if (ec) {
+        throw EFileError("Cannot make the folder \"" + o.outDir + "\": " + ec.message());
+    }
     const std::size_t total = o.inputs.size();
     std::vector<std::string> outputs;
-    std::vector<std::size_t> earlier; // the last earlier input with the same output name
+    std::vector<std::string> keys;
+    std::vector<std::size_t> earlier; // the last earlier input whose output may be the same
     for (std::size_t i = 0; i < total; ++i) {
         outputs.push_back(OutputFor(o, o.inputs[i]));
-        const auto same = std::find(outputs.rbegin() + 1, outputs.rend(), outputs.back());
-        earlier.push_back(
-            same == outputs.rend() ? kNone : static_cast<std::size_t>(outputs.rend() - same - 1));
+        keys.push_back(OutputGuard::SameFileKey(outputs.back()));
+        const auto same = std::find(keys.rbegin() + 1, keys.rend(), keys.back());
+        earlier.push_back(same == keys.rend() ? kNone
+                                              : static_cast<std::size_t>(keys.rend() - same - 1));
     }
-    OutputGuard guard(o.inputs);
+    OutputGuard guard(o.inputs, outputs);
     std::vector<Outcome> outcomes(total);
     std::mutex mutex;
     std::condition_variable finished;
@@ -121,6 +127,9 @@ int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
         }
     };
     auto work = [&] {
+        // The main thread only waits here, so an ending signal reaches it at once, never a
+        // worker stuck in a write to a slow disk.
+        LeaveEndingSignalsToOtherThreads();
         for (std::size_t i; (i = next.fetch_add(1)) < total;) {
             process(i);
             const std::lock_guard<std::mutex> lock(mutex);

@@ -1,5 +1,8 @@
 #include "cli/file_kinds.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include "core/errors.h"
@@ -24,7 +27,11 @@ std::string FileKind(mode_t mode) {
 
 void RefuseIfNotRegular(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            throw EFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+        }
+    } else if (!S_ISREG(st.st_mode)) {
         throw EFileError("Not a regular file: \"" + path + "\" is " + FileKind(st.st_mode));
     }
 }

@@ -11,7 +11,9 @@ namespace tonvik::cli {
 std::string FileKind(mode_t mode);
 
 // Raises EFileError unless `path` is missing or a regular file: a folder, pipe or device is
-// never opened as a picture (a pipe would wait for a writer, a device may never end).
+// never opened as a picture (a pipe would wait for a writer, a device may never end). A
+// path that cannot even be looked at (a name too long, a folder on the way not readable)
+// is refused with the system's reason rather than reported missing.
 void RefuseIfNotRegular(const std::string& path);
 
 } // namespace tonvik::cli

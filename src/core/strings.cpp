@@ -14,9 +14,20 @@ bool IsBlank(char c) {
 }
 
 [[noreturn]] void NotAnInteger(std::string_view text) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw EConvertError("'" + ShortText(text) + "' is not a valid integer value");
 }
 } // namespace
+
+std::string ShortText(std::string_view text) {
+    constexpr std::size_t kCharacters = 40;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kCharacters) {
+            return std::string(text.substr(0, i)) + "\u2026";
+        }
+    }
+    return std::string(text);
+}
 
 int StrToInt(std::string_view text) {
     std::size_t begin = 0;

@@ -8,8 +8,13 @@ namespace tonvik {
 
 // Whole decimal number in the signed 32-bit range, with an optional sign; blanks and
 // tabs around it are accepted. Anything else raises EConvertError
-// "'<text>' is not a valid integer value".
+// "'<text>' is not a valid integer value", with the text shortened by ShortText.
 int StrToInt(std::string_view text);
+
+// A value as a message quotes it: whole up to 40 characters, else its first 40 and "…",
+// never cut inside a UTF-8 character. A value may be as long as a file, and a message
+// that repeated it whole would hide what it says.
+std::string ShortText(std::string_view text);
 
 // True when the path names an existing regular file (links followed).
 bool FileExists(const std::string& path);

@@ -11,18 +11,11 @@ namespace tonvik::document {
 
 namespace {
 
-// A line is quoted whole up to this many bytes, longer ones cut at a character's start.
-constexpr std::size_t kQuotedLineBytes = 80;
-
+// A long line is quoted by its start, with its length.
 std::string Quoted(const std::string& line) {
-    if (line.size() <= kQuotedLineBytes) {
-        return "\"" + line + "\"";
-    }
-    std::size_t end = kQuotedLineBytes;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) {
-        --end; // not inside a UTF-8 sequence
-    }
-    return "\"" + line.substr(0, end) + "...\" (" + std::to_string(line.size()) + " bytes)";
+    const std::string shown = ShortText(line);
+    return "\"" + shown + "\"" +
+           (shown.size() == line.size() ? "" : " (" + std::to_string(line.size()) + " bytes)");
 }
 
 [[noreturn]] void BadLine(int number, const std::string& line, const std::string& why) {

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -319,6 +320,34 @@ TEST_F(BatchTest, AnInputThatIsNotARegularFileIsSaidToBeSo) {
     }
     EXPECT_EQ(RunTool({dir.File("missing.bmp"), dir.File("out.bmp")}).err,
               "tonvik-batch: File not found: \"" + dir.File("missing.bmp") + "\"\n");
+}
+
+// A name too long to look up is not a missing file, and an output folder that cannot be
+// made is not a failed save of the first picture: each is said as it is, once.
+TEST_F(BatchTest, ANameTooLongOrAFolderThatCannotBeMadeIsSaidWithTheReason) {
+    std::string deep = dir.Path().string();
+    while (deep.size() <= PATH_MAX) {
+        deep += "/" + std::string(200, 'd');
+    }
+    const std::string tooLong = deep + "/in.bmp";
+    const Result looked = RunTool({tooLong, dir.File("out.bmp")});
+    EXPECT_EQ(looked.code, 1);
+    EXPECT_EQ(looked.err,
+              "tonvik-batch: Cannot open file \"" + tooLong + "\": File name too long\n");
+
+    tt::WriteText(dir.File("recipe.txt"), "Negatyw\n");
+    tt::WriteText(dir.File("file"), "a file, not a folder");
+    const std::pair<std::string, std::string> folders[] = {
+        {dir.File("file/out"), "Not a directory"},
+        {dir.File(std::string(300, 'o')), "File name too long"},
+    };
+    for (const auto& [folder, reason] : folders) {
+        const Result r = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", folder,
+                                  "--format", "png", input, input});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err,
+                  "tonvik-batch: Cannot make the folder \"" + folder + "\": " + reason + "\n");
+    }
 }
 
 TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {

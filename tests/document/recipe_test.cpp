@@ -62,14 +62,25 @@ TEST(Recipe, AcceptsAUtf8ByteOrderMark) {
 
 // A long line is quoted by its start, never cut inside a character.
 TEST(Recipe, ALongBadLineIsQuotedShort) {
-    const std::string line = std::string(79, 'x') + "śśś" + std::string(100000, 'y');
+    const std::string line = std::string(39, 'x') + "śśś" + std::string(100000, 'y');
     try {
         ParseRecipe("Negatyw\n" + line);
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "Line 2 \"" + std::string(79, 'x') + "...\" (" +
+        EXPECT_EQ(std::string(e.what()), "Line 2 \"" + std::string(39, 'x') + "ś…\" (" +
                                              std::to_string(line.size()) +
                                              " bytes): not an operation of the change log");
+    }
+    // A bad value is quoted short also where the reason repeats it.
+    const std::string value(15 << 20, '9');
+    try {
+        ParseRecipe("Rozjaśnij " + value + "x");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        const std::string start = std::string("Line 1 \"Rozjaśnij ") + std::string(30, '9');
+        EXPECT_EQ(std::string(e.what()), start + "…\" (" + std::to_string(value.size() + 12) +
+                                             " bytes): '" + std::string(40, '9') +
+                                             "…' is not a valid integer value");
     }
 }
 

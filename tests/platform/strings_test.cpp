@@ -42,6 +42,39 @@ TEST(StrToInt, RefusesEverythingElseNamingTheText) {
     }
 }
 
+namespace {
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+} // namespace
+
+// A value as long as a file is quoted by its start, counted in characters, not bytes.
+TEST(ShortText, QuotesAValueWholeUpToFortyCharactersAndCutsLongerOnesAtACharacter) {
+    const std::string forty = std::string(39, 'x') + "\u015b";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"12a", "12a"},
+        {forty, forty},
+        {forty + "y", forty + "\u2026"},
+        {std::string(40, 'x') + std::string(15 << 20, '9'), std::string(40, 'x') + "\u2026"},
+        {Repeat("\u015b", 50), Repeat("\u015b", 40) + "\u2026"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(ShortText(text), shown) << text.size();
+    }
+    try {
+        StrToInt(std::string(10 << 20, '7') + "a");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'" + std::string(40, '7') + "\u2026' is not a valid integer value");
+    }
+}
+
 TEST(FileNames, ExtensionIsFromTheLastDotOfTheFileName) {
     EXPECT_EQ(ExtractFileExt("/a/b/name.tar.png"), ".png");
     EXPECT_EQ(ExtractFileExt("/a/b.c/README"), "");
