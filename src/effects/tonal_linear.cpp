@@ -1,5 +1,7 @@
 #include "effects/tonal_linear.h"
 
+#include "effects/extended_precision.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +156,7 @@ std::optional<LinearForm> ContrastForm(const ChannelTable& t) {
 }
 
 std::optional<LinearForm> SaturationForm(int amount, const SaturationTable& t) {
+    const ExtendedPrecision extended;
     if (t.anyOverflow) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "effects/tonal_tables.h"
 
+#include "effects/extended_precision.h"
+
 #include <cstdint>
 
 namespace tonvik::effects::detail {
@@ -33,10 +35,12 @@ void Store(ChannelTable& t, int v, long double x) {
 } // namespace
 
 double HeldProduct(int amount, double factor) {
+    const ExtendedPrecision extended;
     return static_cast<double>(static_cast<long double>(amount) * factor);
 }
 
 ChannelTable ShiftTable(double d) {
+    const ExtendedPrecision extended;
     ChannelTable t;
     for (int v = 0; v < 256; ++v) {
         Store(t, v, static_cast<long double>(v) + d);
@@ -45,6 +49,7 @@ ChannelTable ShiftTable(double d) {
 }
 
 ChannelTable ContrastTable(int amount) {
+    const ExtendedPrecision extended;
     const double c = HeldProduct(amount, 1.2725);
     const long double ce = c;
     const double k1 = static_cast<double>(255.0L / (255.0L - 2.0L * ce));
@@ -70,6 +75,7 @@ ChannelTable ContrastTable(int amount) {
 }
 
 SaturationTable MakeSaturationTable(int amount) {
+    const ExtendedPrecision extended;
     const double s = static_cast<double>(1.0L + static_cast<long double>(amount) / 100.0L);
     SaturationTable t;
     t.value.assign(SaturationTable::kEntries, 0);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -481,5 +482,32 @@ TEST(TonalLines, ALineIsFoundOnlyWhereItReproducesEveryEntry) {
     ramp[77] += 1; // a bump no straight line passes through
     EXPECT_FALSE(FitLinear(0, ramp, 0, 255).has_value());
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// A thread that Windows starts itself runs the x87 unit at 53-bit precision (control word
+// 0x27f); the tables must come out as at 64 bits all the same.
+TEST(TonalTables, AreTheSameOnAThreadAtDoublePrecision) {
+    using namespace tonvik::effects::detail;
+    const auto build = [](SaturationTable& saturation, ChannelTable& contrast, ChannelTable& shift,
+                          unsigned short controlWord) {
+        std::thread([&] {
+            __asm__ volatile("fldcw %0" : : "m"(controlWord));
+            saturation = MakeSaturationTable(20);
+            contrast = ContrastTable(-37);
+            shift = ShiftTable(HeldProduct(33, 2.55));
+        }).join();
+    };
+    SaturationTable saturation, saturationAt53;
+    ChannelTable contrast, contrastAt53, shift, shiftAt53;
+    build(saturation, contrast, shift, 0x37f);
+    build(saturationAt53, contrastAt53, shiftAt53, 0x27f);
+    // (v - g) s + g for s = 1.2 (as a double), v - g = 5, g = 116: 121.99999999999999978,
+    // which 53-bit arithmetic rounds to 122 before the truncation.
+    EXPECT_EQ(saturation.value[SaturationIndex(121, 116)], 121);
+    EXPECT_EQ(saturationAt53.value, saturation.value);
+    EXPECT_EQ(contrastAt53.value, contrast.value);
+    EXPECT_EQ(shiftAt53.value, shift.value);
+}
+#endif
 
 } // namespace
