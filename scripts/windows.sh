@@ -19,7 +19,7 @@ if [ ! -f "$PREFIX/.built-qtbase" ]; then
     bash "$ROOT/scripts/windows_prefix.sh"
 fi
 
-bash "$ROOT/scripts/deps.sh" wine64 xvfb xauth
+bash "$ROOT/scripts/deps.sh" wine64 xvfb xauth icoutils
 configure build-windows -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DTONVIK_BUILD_TOOLS=OFF
 cmake --build "$ROOT/build-windows" -j "${JOBS:-2}"
