@@ -150,9 +150,9 @@ build_libdeflate() {
     else
         # Older releases have only a Makefile.
         local dir=$WORK/build-libdeflate
-        rm -rf "$dir" && cp -a "$src" "$dir"
+        [ -d "$dir" ] || cp -a "$src" "$dir"
         nice -n "$NICE" make -C "$dir" -j "$JOBS" CC=x86_64-w64-mingw32-gcc-posix \
-            libdeflatestatic.lib
+            AR=x86_64-w64-mingw32-ar libdeflatestatic.lib
         install -Dm644 "$dir/libdeflatestatic.lib" "$PREFIX/lib/libdeflate.a"
         install -Dm644 "$dir/libdeflate.h" "$PREFIX/include/libdeflate.h"
         local version
@@ -176,6 +176,9 @@ build_expat() {
     local src
     src=$(fetch expat)
     [ -f "$src/CMakeLists.txt" ] || src=$src/expat
+    # Debian's security fixes test XML_DTD == 1, as its autotools build defines it; expat's
+    # own CMake build defines it empty.
+    sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$src/expat_config.h.cmake"
     cmake_build "$src" "$WORK/build-expat" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
         -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
 }
