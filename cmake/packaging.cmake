@@ -1,3 +1,7 @@
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
+    return()
+endif()
 # `cpack` in the build folder makes a Debian package of what `cmake --install` places.
 # Its library dependencies are read from the binaries (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_GENERATOR DEB)

@@ -19,7 +19,7 @@ if [ ! -f "$PREFIX/.built-qtbase" ]; then
     bash "$ROOT/scripts/windows_prefix.sh"
 fi
 
-bash "$ROOT/scripts/deps.sh" wine64 xvfb xauth icoutils
+bash "$ROOT/scripts/deps.sh" wine64 xvfb xauth icoutils nsis
 configure build-windows -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DTONVIK_BUILD_TOOLS=OFF
 cmake --build "$ROOT/build-windows" -j "${JOBS:-2}"
@@ -28,3 +28,6 @@ cmake --build "$ROOT/build-windows" -j "${JOBS:-2}"
 export WINEPREFIX=${WINEPREFIX:-$PREFIX/wine} WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 ctest --test-dir "$ROOT/build-windows" -j 2 --output-on-failure
+
+# The installer: build-windows/Tonvik-VERSION-win64.exe.
+(cd "$ROOT/build-windows" && cpack)
