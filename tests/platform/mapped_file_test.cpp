@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "codecs/bmp_codec.h"
+#include "codecs/jpeg_codec.h"
 #include "core/errors.h"
 #include "files/mapped_file.h"
 #include "support/bmp_ico_fixtures.h"
@@ -63,6 +65,63 @@ TEST(MappedFile, AFileThatChangesSizeWhileItIsDecodedIsReportedAsChanged) {
     DecodeMappedFile(
         path, [&](const std::uint8_t* data, std::size_t size) { DecodeBmp(data, size, bmp); });
     EXPECT_TRUE(tt::SamePixels(bmp, tt::ReadBmpFile(path)));
+}
+
+// Another program rewrites the file in place while it is read: cuts it short, then writes
+// it again at its old size. What was read meanwhile came as zeros: pages of the mapping the
+// JPEG reader reads itself, rows the BMP reader reads from the file. The size at the end
+// tells nothing, and the read must still be refused rather than give a picture with a band
+// of zeros.
+TEST(MappedFile, BytesLostWhileTheFileWasShortAreReportedWhenItsSizeIsBack) {
+    const tt::TempDir dir;
+    const std::string path = dir.File("picture");
+    const TBitmap noise = tt::RandomPicture(300, 200, 5);
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(noise, false);
+    const std::vector<std::uint8_t> bmp = EncodeBmp(noise);
+    const auto page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_GT(jpeg.size(), 8u * static_cast<std::size_t>(page));
+    using Decoder = void (*)(const std::uint8_t*, std::size_t, TBitmap&);
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& file;
+        Decoder decode;
+        off_t cut;
+    };
+    const Decoder readJpeg = [](const std::uint8_t* d, std::size_t n, TBitmap& out) {
+        DecodeJpeg(d, n, out);
+    };
+    const Decoder readBmp = [](const std::uint8_t* d, std::size_t n, TBitmap& out) {
+        DecodeBmp(d, n, out);
+    };
+    const Case cases[] = {
+        {"JPEG cut to nothing", jpeg, readJpeg, 0}, // the reader fails on a header of zeros
+        {"JPEG cut after its first page", jpeg, readJpeg, page}, // it ends on zeros
+        {"BMP cut after its first page", bmp, readBmp, page},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes(c.file.begin(), c.file.end());
+        tt::WriteText(path, bytes);
+        TBitmap picture;
+        try {
+            DecodeMappedFile(path, [&](const std::uint8_t* data, std::size_t size) {
+                ASSERT_EQ(::truncate(path.c_str(), c.cut), 0);
+                std::exception_ptr failure;
+                try {
+                    c.decode(data, size, picture);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                tt::WriteText(path, bytes); // the same file, the same size
+                if (failure) {
+                    std::rethrow_exception(failure);
+                }
+            });
+            ADD_FAILURE() << c.what << ": was read";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "The file \"" + path + "\" changed while it was read")
+                << c.what;
+        }
+    }
 }
 
 // A bus error anywhere but in a file being read still ends the process as before.
