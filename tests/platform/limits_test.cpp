@@ -79,7 +79,7 @@ TEST(Limits, SidesPixelsAndBytesAreRefusedWithTheLimitAndHowToRaiseIt) {
     }
 }
 
-TEST(Limits, TheVariableRaisesAndLowersThePixelLimitAndABadValueIsRefused) {
+TEST(Limits, TheVariableRaisesAndLowersThePixelLimit) {
     {
         const ScopedLimit limit("1024");
         EXPECT_EQ(Refusal(65535, 16384), "");
@@ -93,13 +93,36 @@ TEST(Limits, TheVariableRaisesAndLowersThePixelLimitAndABadValueIsRefused) {
         TBitmap bmp;
         EXPECT_THROW(bmp.Allocate(2000, 2000, PixelFormat::pf8bit), EPictureTooLarge);
     }
-    for (const char* bad : {"0", "-5", "12x", "4097", "99999999999999999999"}) {
-        const ScopedLimit limit(bad);
-        EXPECT_NE(Refusal(1, 1).find("TONVIK_MAX_MEGAPIXELS is \"" + std::string(bad) +
+}
+
+TEST(Limits, TheVariableTakesEveryWholeNumberFromOneTo4096) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        // Accepted: the megapixels in force.
+        {"1", 1},
+        {"128", 128},
+        {"4096", 4096},
+        // Refused: no limit in force.
+        {"0", 0},
+        {"-5", 0},
+        {"12x", 0},
+        {"4097", 0},
+        {"99999999999999999999", 0},
+    };
+    for (const auto& [text, megapixels] : cases) {
+        const ScopedLimit limit(text);
+        if (megapixels != 0) {
+            EXPECT_EQ(Refusal(1, 1), "") << text;
+            EXPECT_EQ(MaxMegapixels(), megapixels) << text;
+            continue;
+        }
+        EXPECT_NE(Refusal(1, 1).find("TONVIK_MAX_MEGAPIXELS is \"" + std::string(text) +
                                      "\": it must be a whole number of megapixels from 1 to 4096"),
                   std::string::npos)
-            << bad;
+            << text;
     }
+    // The highest limit holds the largest picture the sides allow.
+    const ScopedLimit highest("4096");
+    EXPECT_EQ(Refusal(65535, 65535), "");
 }
 
 TEST(Limits, AFileBeyondWhatAnyPictureCanNeedIsTooLarge) {
