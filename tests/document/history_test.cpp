@@ -123,6 +123,27 @@ TEST(History, ANewStepClearsRedoAndALoadClearsBoth) {
     EXPECT_EQ(d.doc.Steps().Bytes(), 0u);
 }
 
+// The copies of the steps a new step leaves nothing to redo of leave the budget's count:
+// undoing and doing again, over and over, keeps the count and every step that can be undone.
+TEST(History, StepsThatCanNoLongerBeRedoneLeaveTheCount) {
+    Loaded d(10, 10);
+    const State loaded = Now(d.doc);
+    d.doc.Apply(Operation::Negate, kFields);
+    d.doc.Apply(Operation::Blur, kFields);
+    const std::size_t bytes = d.doc.Steps().Bytes();
+    d.doc.SetUndoBudget(bytes);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(d.doc.Undo()) << i;
+        d.doc.Apply(Operation::Sharpen, kFields);
+        EXPECT_EQ(d.doc.Steps().Bytes(), bytes) << i;
+        EXPECT_EQ(d.doc.Steps().UndoCount(), 2u) << i;
+        EXPECT_FALSE(d.doc.Steps().CanRedo()) << i;
+    }
+    ASSERT_TRUE(d.doc.Undo());
+    ASSERT_TRUE(d.doc.Undo());
+    EXPECT_EQ(Now(d.doc), loaded);
+}
+
 TEST(History, AFailedOperationLeavesTheStepsAsTheyWere) {
     Loaded d;
     d.doc.Apply(Operation::Blur, kFields);
