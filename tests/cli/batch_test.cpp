@@ -377,6 +377,20 @@ TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(tt::SamePixels(tt::ReadBmpFile(dir.File("out.bmp")),
                                tt::ApplyThroughDocument(input, {{Operation::Negate, {}}})));
+
+    // A pipe's size is known only at its end: the cap holds for all it brings together.
+    // One byte over it, so the writer is done before the reader gives up.
+    std::thread flood([&] {
+        const std::string recipe = "Negatyw\n";
+        tt::WriteText(dir.File("recipe.fifo"),
+                      recipe + std::string((16 << 20) + 1 - recipe.size(), '\n'));
+    });
+    const Result over = RunTool({"--replay", dir.File("recipe.fifo"), input, dir.File("big.bmp")});
+    flood.join();
+    EXPECT_EQ(over.code, 1);
+    EXPECT_EQ(over.err, "tonvik-batch: Cannot read the recipe \"" + dir.File("recipe.fifo") +
+                            "\": it is larger than 16 MB\n");
+    EXPECT_FALSE(fs::exists(dir.File("big.bmp")));
 }
 
 // Values that fail on any picture are refused before anything is read or made.
