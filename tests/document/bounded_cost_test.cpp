@@ -139,36 +139,48 @@ TEST(BoundedCost, TheFloodTestIsAFloodAndNotABrokenFile) {
 }
 
 TEST(BoundedCost, APictureWithinThePixelsButBeyondTheMemoryIsRefusedByItsBytes) {
-    // With a limit of 1 megapixel (10 MiB), a progressive CMYK 1024 x 1024 JPEG needs its
-    // bitmap (3 MiB) and 8 MiB of coefficients.
-    setenv(kMaxMegapixelsVariable, "1", 1);
-    tt::JpegLayout layout;
-    layout.width = 1024;
-    layout.height = 1024;
-    layout.colour = tt::JpegColour::Cmyk;
-    layout.progressive = true;
-    layout.pixel = [](int x, int y, std::uint8_t* s) {
-        s[0] = static_cast<std::uint8_t>(x);
-        s[1] = static_cast<std::uint8_t>(y);
-        s[2] = 0;
-        s[3] = 255;
+    // With a limit of 1 megapixel (10 MiB), a CMYK 1024 x 1024 JPEG of more than one scan
+    // needs its bitmap (3 MiB) and 8 MiB of coefficients, gathered whole before the first
+    // row comes out.
+    struct Case {
+        const char* what;
+        bool progressive, scanPerComponent;
     };
-    const ByteVector file = tt::MakeJpeg(layout);
-    TBitmap bmp;
-    TJpegImage jpeg;
-    try {
+    const Case cases[] = {
+        {"progressive", true, false},
+        {"sequential, a scan for each component", false, true},
+    };
+    for (const Case& c : cases) {
+        tt::JpegLayout layout;
+        layout.width = 1024;
+        layout.height = 1024;
+        layout.colour = tt::JpegColour::Cmyk;
+        layout.progressive = c.progressive;
+        layout.scanPerComponent = c.scanPerComponent;
+        layout.pixel = [](int x, int y, std::uint8_t* s) {
+            s[0] = static_cast<std::uint8_t>(x);
+            s[1] = static_cast<std::uint8_t>(y);
+            s[2] = 0;
+            s[3] = 255;
+        };
+        const ByteVector file = tt::MakeJpeg(layout);
+        TBitmap bmp;
+        TJpegImage jpeg;
+        setenv(kMaxMegapixelsVariable, "1", 1);
+        try {
+            jpeg.Decode(file.data(), file.size(), bmp);
+            ADD_FAILURE() << c.what << ": was read";
+        } catch (const EPictureTooLarge& e) {
+            EXPECT_EQ(e.reason, EPictureTooLarge::Reason::Bytes) << c.what;
+            EXPECT_NE(std::string(e.what()).find("more than the 10 MiB allowed with the limit of "
+                                                 "1 megapixels (set TONVIK_MAX_MEGAPIXELS"),
+                      std::string::npos)
+                << c.what << ": " << e.what();
+        }
+        unsetenv(kMaxMegapixelsVariable);
         jpeg.Decode(file.data(), file.size(), bmp);
-        ADD_FAILURE() << "was read";
-    } catch (const EPictureTooLarge& e) {
-        EXPECT_EQ(e.reason, EPictureTooLarge::Reason::Bytes);
-        EXPECT_NE(std::string(e.what()).find("more than the 10 MiB allowed with the limit of 1 "
-                                             "megapixels (set TONVIK_MAX_MEGAPIXELS"),
-                  std::string::npos)
-            << e.what();
+        EXPECT_EQ(bmp.Width(), 1024) << c.what;
     }
-    unsetenv(kMaxMegapixelsVariable);
-    jpeg.Decode(file.data(), file.size(), bmp);
-    EXPECT_EQ(bmp.Width(), 1024);
 }
 
 // Reading a named pipe would wait for a writer that may never come, and a device may

@@ -35,6 +35,7 @@ struct JpegWrite {
     JpegErr err;
     unsigned char* out = nullptr;
     unsigned long size = 0;
+    jpeg_scan_info scans[4] = {}; // read by the library until the end
 };
 
 bool Compress(JpegWrite& w, const JpegLayout& layout, std::uint8_t* row) {
@@ -56,6 +57,13 @@ bool Compress(JpegWrite& w, const JpegLayout& layout, std::uint8_t* row) {
     jpeg_set_quality(&w.cinfo, layout.quality, TRUE);
     if (layout.progressive) {
         jpeg_simple_progression(&w.cinfo);
+    }
+    if (layout.scanPerComponent) {
+        for (int i = 0; i < w.cinfo.num_components; ++i) {
+            w.scans[i] = {1, {i}, 0, 63, 0, 0};
+        }
+        w.cinfo.scan_info = w.scans;
+        w.cinfo.num_scans = w.cinfo.num_components;
     }
     jpeg_start_compress(&w.cinfo, TRUE);
     const int n = w.cinfo.input_components;

@@ -24,6 +24,8 @@ struct JpegLayout {
     // Fills the samples of pixel (x, y): 1 for grey, 3 (R, G, B) or 4 (C, M, Y, K as
     // Adobe stores them, 0 = full ink).
     std::function<void(int x, int y, std::uint8_t* samples)> pixel;
+    // Sequential, each component in a scan of its own instead of all in one.
+    bool scanPerComponent = false;
 };
 
 std::vector<std::uint8_t> MakeJpeg(const JpegLayout& layout);
