@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "files/file_io.h"
 #include "support/files.h"
+#include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -179,6 +181,65 @@ TEST(DocumentSave, AppendsTheExtensionUnlessTheNameEndsInItAndKeepsTheDocument) 
     }
     EXPECT_EQ(d.doc.Log().Text(), "\nNegatyw");
     EXPECT_EQ(d.doc.FileName(), d.dir.File("a.bmp"));
+}
+
+// A progressive JPEG makes every JPEG saved after it progressive until a baseline one is
+// opened, and an interlaced PNG every PNG interlaced until a plain one is; BMP files change
+// neither. So whether the picture is read to be looked at or for an operation.
+TEST(DocumentSave, TheLastJpegAndPngOpenedSetHowJpegAndPngAreWritten) {
+    TempDir dir;
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        tt::WriteText(dir.File(name), std::string(bytes.begin(), bytes.end()));
+    };
+    const auto pixel = [](int x, int y, std::uint8_t* s) {
+        s[0] = static_cast<std::uint8_t>(x * 9);
+        s[1] = static_cast<std::uint8_t>(y * 20);
+        s[2] = static_cast<std::uint8_t>(x ^ y);
+    };
+    for (const bool progressive : {false, true}) {
+        write(progressive ? "progressive.jpg" : "baseline.jpg",
+              tt::MakeJpeg({16, 8, tt::JpegColour::Rgb, progressive, 90, pixel}));
+    }
+    for (const bool interlaced : {false, true}) {
+        tt::PngLayout png;
+        png.width = 16;
+        png.height = 8;
+        png.interlaced = interlaced;
+        png.pixel = [pixel](int x, int y, std::uint16_t* s) {
+            std::uint8_t rgb[3];
+            pixel(x, y, rgb);
+            std::copy(rgb, rgb + 3, s);
+        };
+        write(interlaced ? "interlaced.png" : "plain.png", tt::MakePng(png));
+    }
+    tt::WriteBmpFile(dir.File("picture.bmp"), tt::RandomPicture(7, 5, 3));
+    struct Step {
+        const char* opened;
+        bool progressive, interlaced; // how the next JPEG and PNG are saved
+    };
+    const Step steps[] = {
+        {"picture.bmp", false, false},   {"interlaced.png", false, true},
+        {"progressive.jpg", true, true}, {"picture.bmp", true, true},
+        {"plain.png", true, false},      {"interlaced.png", true, true},
+        {"baseline.jpg", false, true},   {"plain.png", false, false},
+    };
+    for (const bool forOperations : {false, true}) {
+        Document doc;
+        doc.SetLoadForOperations(forOperations);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.opened) + (forOperations ? ", read for operations" : ""));
+            doc.SetFileName(dir.File(step.opened));
+            ASSERT_EQ(doc.LoadPicture(), Document::LoadResult::Loaded);
+            if (forOperations) {
+                doc.Apply(Operation::Negate, {});
+            }
+            doc.SaveTo(SaveFormat::Jpeg, dir.File("out.jpg"));
+            doc.SaveTo(SaveFormat::Png, dir.File("out.png"));
+            EXPECT_EQ(tt::ReadJpeg(ReadFileBytes(dir.File("out.jpg"))).progressive,
+                      step.progressive);
+            EXPECT_EQ(tt::ReadPng(ReadFileBytes(dir.File("out.png"))).interlaced, step.interlaced);
+        }
+    }
 }
 
 TEST(DocumentSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {

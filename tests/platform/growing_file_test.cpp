@@ -90,6 +90,10 @@ TEST(GrowingFile, ARefusedLoadKeepsTheFlagOfTheLastGoodOne) {
         const std::string plain = dir.File("plain");
         const std::string growing = dir.File("growing");
         WriteBytes(plain, c.unflagged);
+        // Left alone, the file sets the flag: what a refused load must not do.
+        WriteBytes(growing, c.flagged);
+        c.load(growing);
+        ASSERT_TRUE(c.flag());
         // The appender may not get to run while a load reads; try until one is refused.
         bool refused = false;
         for (int attempt = 0; attempt < 50 && !refused; ++attempt) {
