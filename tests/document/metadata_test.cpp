@@ -241,6 +241,41 @@ TEST_P(SaveMetadata, JpegPhotoKeepsItsTagsWithOrientationOneNewSizeAndNoThumbnai
     EXPECT_EQ(l.doc.Work().Width(), 16);
 }
 
+// Resized to a picture taller than wide: the XMP sizes state the new width and height,
+// each on its own side.
+TEST_P(SaveMetadata, XmpStatesTheNewWidthAndHeightAfterAResize) {
+    Loaded l;
+    tt::PhotoMetadata photo = Photo(1);
+    photo.xmpWidth = 32;
+    photo.xmpHeight = 16;
+    l.LoadPhoto("photo.jpg", photo);
+    l.doc.Apply(Operation::Resize, {"0", "12", "20", "0"});
+    const std::string out = l.dir.File(GetParam() == SaveFormat::Jpeg ? "out.jpg" : "out.png");
+    l.doc.SaveTo(GetParam(), out);
+    const tt::PhotoMetadata saved = tt::ReadPhotoMetadata(out);
+    EXPECT_EQ(saved.xmpWidth, 12);
+    EXPECT_EQ(saved.xmpHeight, 20);
+    EXPECT_EQ(saved.pixelWidth, 12);
+    EXPECT_EQ(saved.pixelHeight, 20);
+    EXPECT_EQ(saved.xmpCreator, photo.xmpCreator);
+}
+
+// The saved pixels are RGB: a grey or CMYK profile would misdescribe them and is left out.
+TEST_P(SaveMetadata, OnlyAnRgbProfileIsKept) {
+    const std::pair<const char*, bool> cases[] = {{"RGB ", true}, {"GRAY", false}, {"CMYK", false}};
+    for (const auto& [space, kept] : cases) {
+        Loaded l;
+        tt::PhotoMetadata photo = Photo(1);
+        photo.icc = tt::MakeIccProfile(600, space);
+        l.LoadPhoto("photo.jpg", photo);
+        const std::string out = l.dir.File(GetParam() == SaveFormat::Jpeg ? "out.jpg" : "out.png");
+        l.doc.SaveTo(GetParam(), out);
+        const tt::PhotoMetadata saved = tt::ReadPhotoMetadata(out);
+        EXPECT_EQ(saved.icc, kept ? photo.icc : std::vector<std::uint8_t>{}) << space;
+        EXPECT_EQ(saved.make, photo.make) << space;
+    }
+}
+
 TEST(SaveMetadata, PngProfileAndExifReachPngAndJpeg) {
     Loaded l;
     tt::PhotoMetadata photo;

@@ -50,12 +50,12 @@ std::string Text(const Exiv2::ExifData& exif, const char* key) {
 
 } // namespace
 
-std::vector<std::uint8_t> MakeIccProfile(std::size_t size) {
+std::vector<std::uint8_t> MakeIccProfile(std::size_t size, const char* colourSpace) {
     std::vector<std::uint8_t> p(size);
     Put32(p, 0, static_cast<std::uint32_t>(size));
     Put32(p, 8, 0x02100000); // version 2.1
     PutTag(p, 12, "mntr");
-    PutTag(p, 16, "RGB ");
+    PutTag(p, 16, colourSpace);
     PutTag(p, 20, "XYZ ");
     PutTag(p, 36, "acsp");
     Put32(p, 68, 0x0000F6D6); // D50, as the profile connection space needs
@@ -77,6 +77,10 @@ void WritePhotoMetadata(const std::string& path, const PhotoMetadata& m) {
     FillExif(image->exifData(), m);
     if (!m.xmpCreator.empty()) {
         image->xmpData()["Xmp.dc.creator"] = m.xmpCreator;
+    }
+    if (m.xmpWidth != 0) {
+        image->xmpData()["Xmp.tiff.ImageWidth"] = static_cast<std::uint32_t>(m.xmpWidth);
+        image->xmpData()["Xmp.tiff.ImageLength"] = static_cast<std::uint32_t>(m.xmpHeight);
     }
     if (!m.iptcCopyright.empty() && image->mimeType() == "image/jpeg") {
         image->iptcData()["Iptc.Application2.Copyright"] = m.iptcCopyright;
@@ -107,6 +111,12 @@ PhotoMetadata ReadPhotoMetadata(const std::string& path) {
     m.hasThumbnail = Exiv2::ExifThumbC(exif).copy().size_ > 0;
     const auto creator = image->xmpData().findKey(Exiv2::XmpKey("Xmp.dc.creator"));
     m.xmpCreator = creator == image->xmpData().end() ? "" : creator->toString();
+    const auto xmpSide = [&](const char* key) {
+        const auto it = image->xmpData().findKey(Exiv2::XmpKey(key));
+        return it == image->xmpData().end() ? 0L : std::stol(it->toString());
+    };
+    m.xmpWidth = xmpSide("Xmp.tiff.ImageWidth");
+    m.xmpHeight = xmpSide("Xmp.tiff.ImageLength");
     const auto iptc = image->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.Copyright"));
     m.iptcCopyright = iptc == image->iptcData().end() ? "" : iptc->toString();
     if (image->iccProfileDefined()) {

@@ -8,9 +8,10 @@
 // is checked against the library photo tools use.
 namespace tonvik::testing {
 
-// An RGB display profile of exactly `size` bytes (at least 144) that libpng and libjpeg
-// accept: a valid header and one private tag filled with a byte pattern.
-std::vector<std::uint8_t> MakeIccProfile(std::size_t size);
+// A display profile of exactly `size` bytes (at least 144) that libpng and libjpeg
+// accept: a valid header with the data colour space given ("RGB ", "GRAY", "CMYK") and one
+// private tag filled with a byte pattern.
+std::vector<std::uint8_t> MakeIccProfile(std::size_t size, const char* colourSpace = "RGB ");
 
 // What a photo typically carries; written by WritePhotoMetadata, read by ReadPhotoMetadata.
 struct PhotoMetadata {
@@ -18,6 +19,7 @@ struct PhotoMetadata {
     std::string dateTaken, make, model, copyright, gpsLatitude;
     long pixelWidth = 0, pixelHeight = 0;
     std::string xmpCreator;
+    long xmpWidth = 0, xmpHeight = 0; // tiff:ImageWidth and tiff:ImageLength in XMP; 0: none
     std::string iptcCopyright;
     bool hasThumbnail = false;
     std::vector<std::uint8_t> icc;

@@ -1,6 +1,9 @@
 #include <QColorSpace>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "ui/bitmap_image.h"
 #include "ui/picture_view.h"
@@ -108,6 +111,50 @@ TEST(PictureViewTest, WideGamutProfileIsShownInItsIntendedColours) {
         }
     }
     EXPECT_EQ(bmp.GetPixel(0, 0), RGBColor(200, 60, 60));
+}
+
+// A grey profile with a linear tone curve: applied to the colour picture it would lighten
+// every channel's middle tones.
+QByteArray LinearGreyProfile() {
+    QByteArray p(128 + 4 + 2 * 12 + 20 + 16, '\0');
+    const auto put32 = [&p](int at, quint32 v) { qToBigEndian(v, p.data() + at); };
+    const auto putTag = [&p](int at, const char* tag) { std::memcpy(p.data() + at, tag, 4); };
+    put32(0, static_cast<quint32>(p.size()));
+    put32(8, 0x02100000);
+    putTag(12, "mntr");
+    putTag(16, "GRAY");
+    putTag(20, "XYZ ");
+    putTag(36, "acsp");
+    put32(68, 0x0000F6D6); // D50
+    put32(72, 0x00010000);
+    put32(76, 0x0000D32D);
+    put32(128, 2);
+    putTag(132, "wtpt");
+    put32(136, 156);
+    put32(140, 20);
+    putTag(144, "kTRC");
+    put32(148, 176);
+    put32(152, 14);
+    putTag(156, "XYZ ");
+    put32(164, 0x0000F6D6);
+    put32(168, 0x00010000);
+    put32(172, 0x0000D32D);
+    putTag(176, "curv");
+    put32(184, 1);
+    p[188] = 1; // gamma 1.0
+    return p;
+}
+
+// The view converts only from an RGB profile: a grey one describes other pixels than the
+// colour ones shown, which are then shown as stored.
+TEST(PictureViewTest, AGreyProfileIsNotAppliedToAColourPicture) {
+    TBitmap bmp;
+    bmp.Allocate(1, 1, PixelFormat::pf32bit);
+    bmp.SetPixel(0, 0, RGBColor(100, 60, 180));
+    const QByteArray grey = LinearGreyProfile();
+    ui::TPictureView view;
+    view.Assign(bmp, std::vector<std::uint8_t>(grey.begin(), grey.end()));
+    EXPECT_EQ(view.Picture().pixel(0, 0), qRgb(100, 60, 180));
 }
 
 } // namespace
