@@ -1,6 +1,7 @@
 #include "codecs/dib_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -277,25 +278,33 @@ void CopyRows(const Header& h, const std::uint8_t* bits, std::size_t size, const
     });
 }
 
-// One channel of a bit-field pixel scaled to 0..255; a mask may be wider than 8 bits.
+// One channel of a bit-field pixel made 8 bits wide as the two standard 16-bit layouts are
+// (5 bits abcde give abcdeabc): a narrower field's bits repeated from the top down, so that
+// 1 bit gives 0 or 255, a wider field's top 8 bits. The same field values give the same
+// colour whatever the layout that holds them.
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
-    std::uint64_t max = 0;
+    int width = 0;
+    std::array<std::uint8_t, 256> narrow{}; // by field value, for widths up to 8
 
     explicit Channel(std::uint32_t m) : mask(m) {
-        if (m != 0) {
-            shift = std::countr_zero(m);
-            max = m >> shift;
+        if (m == 0) {
+            return;
+        }
+        shift = std::countr_zero(m);
+        width = std::bit_width(m >> shift);
+        for (std::uint32_t field = 0; width <= 8 && field < (1U << width); ++field) {
+            std::uint32_t repeated = 0;
+            for (int at = 8 - width; at > -width; at -= width) {
+                repeated |= at >= 0 ? field << at : field >> -at;
+            }
+            narrow[field] = static_cast<std::uint8_t>(repeated);
         }
     }
     std::uint8_t operator()(std::uint32_t v) const {
-        if (max == 0) {
-            return 0;
-        }
-        // In 64 bits: a field wider than 24 bits times 255 overflows 32.
-        const std::uint64_t field = (v & mask) >> shift;
-        return static_cast<std::uint8_t>((field * 255 + max / 2) / max);
+        const std::uint32_t field = (v & mask) >> shift;
+        return width > 8 ? static_cast<std::uint8_t>(field >> (width - 8)) : narrow[field];
     }
 };
 

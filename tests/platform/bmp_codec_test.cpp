@@ -1,5 +1,6 @@
 #include "codecs/bmp_codec.h"
 
+#include <bit>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,66 @@ TEST(BmpDecode, BitFieldsOfEveryWidthScaleToFullRange) {
         EXPECT_EQ(bmp.GetPixel(1, 0), RGBColor(static_cast<int>(std::lround(255 * half)), 0, 0));
         EXPECT_EQ(bmp.GetPixel(2, 0), width == 32 ? kBlack : kBlue);
         EXPECT_EQ(bmp.GetPixel(3, 0), kBlack);
+    }
+}
+
+// The same field values give the same colour whatever layout holds them: the two standard
+// 16-bit layouts, kept as they are stored, and every other layout, expanded on reading.
+// A field narrower than 8 bits has its bits repeated from the top (5 bits abcde give
+// abcdeabc), a wider one gives its top 8 bits.
+TEST(BmpDecode, OneRuleMakesEveryBitFieldLayoutEightBitsWide) {
+    struct Case {
+        const char* what;
+        int bits;
+        std::vector<std::uint32_t> masks; // R, G, B, A
+        std::uint32_t r, g, b;            // the field values
+        TColor colour;
+    };
+    const TColor c555 = RGBColor(24, 57, 198); // 3, 7, 24 of 31
+    const TColor c565 = RGBColor(24, 56, 198); // 3 of 31, 14 of 63, 24 of 31
+    const Case cases[] = {
+        {"5-5-5, standard", 16, {0x7C00, 0x03E0, 0x001F}, 3, 7, 24, c555},
+        {"5-5-5, a bit higher", 16, {0xF800, 0x07C0, 0x003E}, 3, 7, 24, c555},
+        {"5-5-5, blue on top", 16, {0x001F, 0x03E0, 0x7C00}, 3, 7, 24, c555},
+        {"5-5-5 with 1-bit alpha", 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, 3, 7, 24, c555},
+        {"5-5-5 in 32 bits", 32, {0x7C000000, 0x03E00000, 0x001F0000}, 3, 7, 24, c555},
+        {"5-6-5, standard", 16, {0xF800, 0x07E0, 0x001F}, 3, 14, 24, c565},
+        {"5-6-5, blue on top", 16, {0x001F, 0x07E0, 0xF800}, 3, 14, 24, c565},
+        {"5-6-5 in 32 bits", 32, {0x0001F000, 0x00000FC0, 0x0000001F}, 3, 14, 24, c565},
+        {"1 bit each", 16, {0x4, 0x2, 0x1}, 1, 0, 1, RGBColor(255, 0, 255)},
+        {"2 bits each", 16, {0x30, 0x0C, 0x03}, 1, 2, 3, RGBColor(85, 170, 255)},
+        {"3 bits each", 16, {0x1C0, 0x038, 0x007}, 5, 2, 7, RGBColor(182, 73, 255)},
+        {"4 bits each", 16, {0x0F00, 0x00F0, 0x000F}, 3, 9, 15, RGBColor(51, 153, 255)},
+        {"10 bits each",
+         32,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         0x2A7,
+         0x3FF,
+         0x003,
+         RGBColor(0xA9, 255, 0)},
+        {"16-bit red",
+         32,
+         {0xFFFF0000, 0x0000FF00, 0x000000FF},
+         0x01FF,
+         0x12,
+         0x34,
+         RGBColor(1, 0x12, 0x34)},
+    };
+    for (const Case& c : cases) {
+        DibLayout s = Layout(c.masks.size() > 3 ? 56 : 40, 1, 1, c.bits, 3);
+        s.masks = c.masks;
+        const std::uint32_t word = c.r << std::countr_zero(c.masks[0]) |
+                                   c.g << std::countr_zero(c.masks[1]) |
+                                   c.b << std::countr_zero(c.masks[2]);
+        for (int i = 0; i < c.bits / 8; ++i) {
+            s.pixels.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        }
+        const std::vector<std::uint8_t> file = MakeBmp(s);
+        for (const bool widen : {false, true}) {
+            TBitmap bmp;
+            DecodeBmp(file.data(), file.size(), bmp, widen);
+            EXPECT_EQ(bmp.GetPixel(0, 0), c.colour) << c.what << (widen ? ", widened" : "");
+        }
     }
 }
 
