@@ -4,7 +4,8 @@
 # sets it), every target built unless some are named, on a working copy of its corpus. The
 # seeds, the malformed files and past crashes start each run. A crash, a hang or a memory
 # blow-up fails the run and leaves the input in build-fuzz/crashes/ to be kept under
-# fuzz/regressions/. The last line counts the targets that ran.
+# fuzz/regressions/. Each target's line gives its executions and their rate a second; the
+# last line counts the targets that ran.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$ROOT"
@@ -23,6 +24,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz target was built" >&2; exit 1; }
 mkdir -p "$out/crashes"
+# final_stat NAME: the figure libFuzzer's closing statistics give for NAME in $log.
+final_stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}'; }
 passed=0
 failed=0
 for t in "${targets[@]}"; do
@@ -35,7 +38,8 @@ for t in "${targets[@]}"; do
     log="$out/fuzz-$t.log"
     if "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$out/crashes/$t-" "${inputs[@]}" >"$log" 2>&1; then
-        echo "fuzz_$t: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions," \
+        echo "fuzz_$t: $(final_stat number_of_executed_units) executions" \
+             "($(final_stat average_exec_per_sec)/s)," \
              "$(grep -E 'DONE' "$log" | grep -oE 'cov: [0-9]+' | tail -1), corpus $(ls "$work" | wc -l)"
         passed=$((passed + 1))
     else

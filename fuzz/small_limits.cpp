@@ -1,0 +1,13 @@
+// Every fuzz target runs under a limit of a few megapixels. An input that declares a large
+// picture is then refused from its header or read in milliseconds, and the fuzzer spends its
+// time on the ways a file can be wrong instead of on filling and clearing large bitmaps. The
+// readers at the default limits are the bounded-cost tests' concern, and the seeds and past
+// crashes replay at them as tests. A limit already set in the environment is kept.
+#include <cstdlib>
+
+#include "core/limits.h"
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    setenv(tonvik::kMaxMegapixelsVariable, "2", 0);
+    return 0;
+}
