@@ -43,6 +43,10 @@ set(CPACK_NSIS_MUI_ICON ${TONVIK_WINDOWS_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${TONVIK_WINDOWS_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\tonvik.exe)
 set(CPACK_NSIS_DISPLAY_NAME Tonvik)
+# A 64-bit installer for the 64-bit programs: it installs into the 64-bit Program Files
+# and runs under wine64 in the tests.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 if(TONVIK_BUILD_UI)
     set(CPACK_PACKAGE_EXECUTABLES tonvik Tonvik)
