@@ -217,7 +217,7 @@ build_qtbase() {
         -DFEATURE_system_zlib=ON -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF \
-        -DFEATURE_androiddeployqt=OFF -DFEATURE_sql_sqlite=OFF \
+        -DFEATURE_androiddeployqt=OFF \
         -DFEATURE_sspi=OFF -DFEATURE_schannel=OFF -DFEATURE_networklistmanager=OFF
 }
 
