@@ -25,7 +25,7 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 std::string PrivateRuntimeFolder() {
-    if (const std::string runtime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
+    if (std::string runtime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
         IsPrivateFolder(runtime)) {
         return runtime;
     }
