@@ -1,11 +1,10 @@
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -40,12 +39,12 @@ int Answer(const tonvik::app::StartRequest& request) {
 }
 
 // A later copy gives its file, made absolute (the running copy has its own working
-// folder), to the running one and ends.
+// folder), to the running one and ends. Names stay the file system's bytes throughout.
 int HandOver(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     const QByteArray path =
-        file.empty()
-            ? QByteArray()
-            : QFile::encodeName(QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath());
+        QByteArray::fromStdString(file.empty() || ec ? file : absolute.lexically_normal().string());
     if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, path) && !file.empty()) {
         std::cerr << "tonvik: the running copy did not answer; " << file << " was not opened\n";
         return 1;
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
         }
         form.show();
         if (!request.file.empty()) {
-            const QString file = QFile::decodeName(request.file.c_str());
+            const QByteArray file = QByteArray::fromStdString(request.file);
             QTimer::singleShot(0, &form, [&form, file] { form.OpenFromOutside(file); });
         }
         app.exec();

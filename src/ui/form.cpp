@@ -66,7 +66,7 @@ void TForm5::EnsureSingleInstance(const std::string& name) {
             [this](const QByteArray& path) {
                 BringToFront();
                 if (!path.isEmpty()) {
-                    OpenFromOutside(QFile::decodeName(path));
+                    OpenFromOutside(path);
                 }
             });
     instanceServer_->Listen();

@@ -46,7 +46,9 @@ public:
     // Opening from outside the window: a file named on the command line, handed over by
     // a later copy or dropped on the window. Opens it as "Otwórz" does once a dialog is
     // answered; waits while an operation runs or a dialog is open. An error is shown once.
-    void OpenFromOutside(const QString& path);
+    // The name is the file system's bytes, which need not be UTF-8 (a QString could not
+    // hold every such name).
+    void OpenFromOutside(const QByteArray& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,7 +148,7 @@ private:
     void InstallUndoKeys();
     // True while an operation runs or a dialog is open: nothing may replace the picture.
     bool Busy() const;
-    void OpenFile(const QString& path);
+    void OpenFile(const std::string& path);
     // A picture dragged over or dropped on a field opens like one dropped on the window;
     // true when `event` was such a drag and is handled.
     bool TakeDrop(QEvent* event);

@@ -1,11 +1,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 #include "core/errors.h"
 #include "core/strings.h"
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int kRetryMs = 100;
 
-// The one local picture file a drag carries, by the extensions "Otwórz" offers; empty
-// for anything else.
-QString DraggedPicture(const QMimeData* data) {
+// The one local picture file a drag carries, by the extensions "Otwórz" offers, as the
+// file system's bytes (kept percent-encoded in the URL); empty for anything else.
+QByteArray DraggedPicture(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
         return {};
     }
@@ -27,11 +28,12 @@ QString DraggedPicture(const QMimeData* data) {
     if (!url.isLocalFile()) {
         return {};
     }
-    const QString path = url.toLocalFile();
-    const QString ext = QFileInfo(path).suffix().toLower();
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const std::string ext = LowerCase(ExtractFileExt(path.toStdString()));
     const bool picture =
-        ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "bmp" || ext == "ico";
-    return picture && QFileInfo(path).isFile() ? path : QString();
+        ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".bmp" || ext == ".ico";
+    return picture && FileExists(path.toStdString()) ? path : QByteArray();
 }
 
 } // namespace
@@ -40,18 +42,20 @@ bool TForm5::Busy() const {
     return !Button1->isEnabled() || QApplication::activeModalWidget() != nullptr;
 }
 
-void TForm5::OpenFromOutside(const QString& path) {
+void TForm5::OpenFromOutside(const QByteArray& path) {
     if (Busy()) {
         QTimer::singleShot(kRetryMs, this, [this, path] { OpenFromOutside(path); });
         return;
     }
-    Protect([&] { OpenFile(path); });
+    Protect([&] { OpenFile(path.toStdString()); });
 }
 
 // A name from outside that is no file is said so, where "Otwórz" can only offer files; the
 // document says what a pipe or device is.
-void TForm5::OpenFile(const QString& path) {
-    const std::string name = ToPath(QFileInfo(path).absoluteFilePath());
+void TForm5::OpenFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string name = ec ? path : absolute.lexically_normal().string();
     if (!FileExists(name) && !IsSpecialFile(name)) {
         throw EFileError("Cannot open file \"" + name + "\"");
     }
@@ -74,7 +78,7 @@ void TForm5::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm5::dropEvent(QDropEvent* event) {
-    const QString path = DraggedPicture(event->mimeData());
+    const QByteArray path = DraggedPicture(event->mimeData());
     if (Busy() || path.isEmpty()) {
         return;
     }

@@ -152,7 +152,7 @@ TEST_F(FormOpenTest, APipeOrADeviceIsRefusedAtOnceWithOneMessage) {
     std::filesystem::create_symlink("/dev/zero", device);
     const std::function<void(const std::string&)> ways[] = {
         [&](const std::string& path) { Open(path); },
-        [&](const std::string& path) { form->OpenFromOutside(QString::fromStdString(path)); },
+        [&](const std::string& path) { form->OpenFromOutside(QByteArray::fromStdString(path)); },
     };
     for (const auto& open : ways) {
         for (const std::string& path : {pipe, device}) {

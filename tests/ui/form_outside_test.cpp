@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "form_fixture.h"
+#include "support/pictures.h"
 
 namespace tonvik::testing {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(FormOutsideTest, AFileFromTheCommandLineOpensAsOtworzWould) {
     const std::string path = Picture("start.png");
     Action("Zastosuj1")->trigger(); // a line in the log, emptied by the load
     const QString relative = QDir::current().relativeFilePath(QString::fromStdString(path));
-    form->OpenFromOutside(relative);
+    form->OpenFromOutside(QFile::encodeName(relative));
     EXPECT_EQ(form->Doc().FileName(), path) << "kept whole, for a later reload";
     EXPECT_EQ(Shown(), CoreResult(path, {}));
     EXPECT_EQ(form->Doc().Log().Text(), "");
@@ -30,7 +31,7 @@ TEST_F(FormOutsideTest, AFileThatCannotBeReadLeavesTheEmptyWindowAndOneError) {
     for (const std::string& path : {damaged, dir.File("missing.png")}) {
         SCOPED_TRACE(path);
         rec->errors.clear();
-        form->OpenFromOutside(QString::fromStdString(path));
+        form->OpenFromOutside(QByteArray::fromStdString(path));
         EXPECT_EQ(rec->errors.size(), 1);
         EXPECT_TRUE(Shown().isNull());
         EXPECT_TRUE(form->Doc().Work().Empty());
@@ -92,6 +93,29 @@ TEST_F(FormOutsideTest, ADroppedPictureOpensAndAnythingElseDoesNothing) {
     EXPECT_EQ(QString::fromStdString(form->Doc().FileName()), second);
     EXPECT_EQ(Shown().size(), QSize(30, 20));
     EXPECT_EQ(edit1->text(), "20");
+    EXPECT_EQ(rec->beeps, 2);
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// A name that is not UTF-8 (made on a system of another encoding) opens like any other:
+// the window keeps the file system's bytes from where a name comes in to the file.
+TEST_F(FormOutsideTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADrop) {
+    const std::string latin2 = dir.File("zdj\xEA"
+                                        "cie.bmp");
+    const std::string other = dir.File("\xFF\xFE.bmp");
+    WriteBmpFile(latin2, RandomPicture(20, 10, 1));
+    WriteBmpFile(other, RandomPicture(12, 7, 2));
+
+    form->OpenFromOutside(QByteArray::fromStdString(latin2));
+    EXPECT_EQ(form->Doc().FileName(), latin2);
+    EXPECT_EQ(Shown(), CoreResult(latin2, {}));
+
+    auto dropped = std::make_unique<QMimeData>();
+    dropped->setUrls(
+        {QUrl::fromEncoded("file://" + QByteArray::fromStdString(other).toPercentEncoding("/"))});
+    EXPECT_TRUE(Drop(Find<QWidget>("Image1"), *dropped));
+    EXPECT_EQ(form->Doc().FileName(), other);
+    EXPECT_EQ(Shown(), CoreResult(other, {}));
     EXPECT_EQ(rec->beeps, 2);
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }

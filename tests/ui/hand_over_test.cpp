@@ -1,12 +1,17 @@
 #include <QProcess>
 #include <QTest>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "form_fixture.h"
 #include "instance/instance_channel.h"
+#include "support/pictures.h"
 #include "ui/picture_view.h"
+
+extern char** environ;
 
 namespace tonvik::testing {
 namespace {
@@ -71,6 +76,26 @@ TEST_F(HandOverTest, ALaterCopyHandsItsFileToTheRunningWindowAndEnds) {
     EXPECT_EQ(Later({QString::fromStdString(dir.File("missing.png"))}), 0);
     EXPECT_EQ(rec->errors.size(), 1) << "the running window says it once";
     EXPECT_EQ(form->Doc().FileName(), path);
+}
+
+// A name that is not UTF-8 reaches the running window byte for byte (a Qt text could not
+// carry it), so the later copy is started with the bytes themselves.
+TEST_F(HandOverTest, ANameThatIsNotUtf8IsHandedOverWhole) {
+    const std::string path = dir.File("zdj\xEA"
+                                      "cie.bmp");
+    WriteBmpFile(path, RandomPicture(20, 10, 1));
+    std::string program = TONVIK_APP_PATH;
+    std::string file = path;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    pid_t later = -1;
+    ASSERT_EQ(posix_spawn(&later, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waitpid(later, &status, WNOHANG) == later; }, 30000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QTest::qWait(50);
+    EXPECT_EQ(form->Doc().FileName(), path);
+    EXPECT_EQ(form->findChild<ui::TPictureView*>("Image1")->Picture(), CoreResult(path, {}));
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 
 } // namespace
