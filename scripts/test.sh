@@ -6,7 +6,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$ROOT"
-bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
+# exiftool reads cameras' maker notes for the tests that save photos carrying them.
+bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}" libimage-exiftool-perl
 # A FAT file system mounted in user space for the batch tool's tests of such folders.
 bash "$ROOT/scripts/deps.sh" dosfstools fusefat
 jobs=$(nproc)

@@ -1,11 +1,14 @@
-// EXIF and XMP through Exiv2: the orientation a picture is stored in, and the blocks
-// brought up to date for the picture being saved.
+// EXIF through our own bounded walker, changed in place; XMP through Exiv2: the
+// orientation a picture is stored in, and the blocks brought up to date for the picture
+// being saved.
 #include <exiv2/exiv2.hpp>
 
 #include <mutex>
 #include <optional>
 #include <utility>
 
+#include "metadata/exif_edit.h"
+#include "metadata/exif_layout.h"
 #include "metadata/metadata.h"
 #include "metadata/png_text.h"
 #include "metadata/xmp_text.h"
@@ -13,9 +16,6 @@
 namespace tonvik {
 
 namespace {
-
-// The largest EXIF block an APP1 segment holds, after its "Exif\0\0" header.
-constexpr std::size_t kMaxExifBytes = 65533 - 6;
 
 // The XMP toolkit inside Exiv2 is not thread-safe by itself; it takes this lock.
 void LockXmp(void* data, bool lock) {
@@ -37,22 +37,6 @@ void InitExiv2() {
     });
 }
 
-Exiv2::ByteOrder DecodeExif(const std::vector<std::uint8_t>& exif, Exiv2::ExifData& data) {
-    if (exif.size() > kMaxMetadataBytes) {
-        throw std::length_error("larger than 16 MB");
-    }
-    return Exiv2::ExifParser::decode(data, exif.data(), static_cast<std::uint32_t>(exif.size()));
-}
-
-int OrientationOf(const Exiv2::ExifData& data) {
-    const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-    if (it == data.end() || it->count() == 0) {
-        return 1;
-    }
-    const long value = it->toLong();
-    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-}
-
 // Sets a tag only where the file has it, keeping its type where the value fits.
 template <typename Data, typename Key>
 bool Update(Data& data, const char* key, std::uint32_t value) {
@@ -66,29 +50,6 @@ bool Update(Data& data, const char* key, std::uint32_t value) {
         it->setValue(std::to_string(value));
     }
     return true;
-}
-
-std::vector<std::uint8_t> ExifForSave(const std::vector<std::uint8_t>& exif, int width,
-                                      int height) {
-    Exiv2::ExifData data;
-    std::vector<std::uint8_t> buffer = exif; // updated in place when nothing moves
-    const Exiv2::ByteOrder order = DecodeExif(buffer, data);
-    using Key = Exiv2::ExifKey;
-    Update<Exiv2::ExifData, Key>(data, "Exif.Image.Orientation", 1);
-    Update<Exiv2::ExifData, Key>(data, "Exif.Photo.PixelXDimension",
-                                 static_cast<std::uint32_t>(width));
-    Update<Exiv2::ExifData, Key>(data, "Exif.Photo.PixelYDimension",
-                                 static_cast<std::uint32_t>(height));
-    Exiv2::ExifThumb(data).erase();
-    Exiv2::Blob blob;
-    const Exiv2::WriteMethod method = Exiv2::ExifParser::encode(
-        blob, buffer.data(), static_cast<std::uint32_t>(buffer.size()), order, data);
-    std::vector<std::uint8_t> out =
-        method == Exiv2::wmNonIntrusive ? std::move(buffer) : std::vector<std::uint8_t>(blob);
-    if (out.size() > kMaxExifBytes) {
-        out.clear();
-    }
-    return out;
 }
 
 // The packet as it came, its pixel properties changed as text; a packet written in a form
@@ -177,10 +138,13 @@ MetadataReport CheckMetadata(ImageMetadata& metadata) {
         return report;
     }
     try {
-        Exiv2::ExifData data;
-        DecodeExif(metadata.exif, data);
-        report.orientation = OrientationOf(data);
-    } catch (const std::exception& e) {
+        const ExifCheck check = CheckExifBlock(metadata.exif);
+        report.orientation = check.orientation;
+        if (!check.damage.empty()) {
+            AddWarning(report, "The picture's EXIF data is damaged (" + check.damage +
+                                   "); that part was left out");
+        }
+    } catch (const ExifError& e) {
         metadata.exif.clear();
         AddWarning(report, "The picture's EXIF data cannot be read (" + Reason(e) +
                                "); it was left out and the picture is shown as stored");
@@ -196,8 +160,8 @@ ImageMetadata MetadataForSave(const ImageMetadata& loaded, int width, int height
     InitExiv2();
     if (!out.exif.empty()) {
         try {
-            out.exif = ExifForSave(loaded.exif, width, height);
-        } catch (const std::exception&) {
+            UpdateExifForPicture(out.exif, width, height);
+        } catch (const ExifError&) {
             out.exif.clear();
         }
     }
