@@ -13,6 +13,7 @@
 #include "codecs/png_codec.h"
 #include "core/bitmap.h"
 #include "metadata/metadata.h"
+#include "support/exif_fixtures.h"
 #include "support/hostile_fixtures.h"
 
 using namespace tonvik;
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
     Write(out / "metadata" / "photo.jpg", EncodeJpeg(colour, false, &photo));
     Write(out / "metadata" / "photo.png", EncodePng(colour, false, &photo));
     Write(out / "exif" / "orientation_gps.tif", ExifBlock());
+    // Cameras' layouts: maker notes with offsets from the TIFF header or their own, IFD1.
+    Write(out / "exif" / "canon_maker_note.tif", tonvik::testing::CanonStyleExif(6, 40, 24).block);
+    Write(out / "exif" / "nikon_maker_note.tif", tonvik::testing::NikonStyleExif(8, 40, 24).block);
     Write(out / "exif" / "packet.xmp", Bytes(photo.xmp.begin(), photo.xmp.end()));
     return 0;
 }

@@ -159,7 +159,7 @@ private:
             offsets = e.tag == offsetTag ? &e : offsets;
             lengths = e.tag == lengthTag ? &e : lengths;
         }
-        if (offsets == nullptr || lengths == nullptr) {
+        if (offsets == nullptr || lengths == nullptr || !IsArray(*offsets) || !IsArray(*lengths)) {
             return;
         }
         const std::uint32_t n = std::min(offsets->count, lengths->count);
@@ -171,13 +171,13 @@ private:
         }
     }
 
-    // Element i of a SHORT or LONG array whose value lies in the block; 0 otherwise.
+    // A SHORT or LONG array whose values lie in the block.
+    static bool IsArray(const ExifEntry& e) {
+        return e.valueBytes != 0 && (e.type == kShort || e.type == kLong);
+    }
+
     std::uint32_t Element(const ExifEntry& e, std::uint32_t i) const {
-        const std::size_t size = ExifTypeSize(e.type);
-        if (e.valueBytes == 0 || (e.type != kShort && e.type != kLong)) {
-            return 0;
-        }
-        const std::size_t at = e.valueAt + i * size;
+        const std::size_t at = e.valueAt + std::size_t{i} * ExifTypeSize(e.type);
         return e.type == kShort ? bytes_.U16(at) : bytes_.U32(at);
     }
 

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "codecs/png_codec.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "document/document.h"
 #include "files/mapped_file.h"
 #include "support/bmp_ico_fixtures.h"
+#include "support/exif_fixtures.h"
 #include "support/hostile_fixtures.h"
 #include "support/jpeg_png_fixtures.h"
 #include "support/pictures.h"
@@ -201,5 +203,48 @@ TEST(BoundedCost, APipeADeviceOrAFolderIsRefusedWithoutWaiting) {
         } catch (const EFileError& e) {
             EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
         }
+    }
+}
+
+// EXIF whose entries all point at the same bytes, whose pointers loop, or whose maker note
+// is a directory of tens of thousands of entries on one shared value: the work is bounded
+// by the block's size (each directory is visited once, the maker note is never parsed),
+// the loop is taken out with a warning, and what holds is saved as it was.
+TEST(BoundedCost, ExifPointersRepeatingAndLoopingCostOnlyTheirBytes) {
+    struct Case {
+        const char* name;
+        ByteVector exif;
+        const char* warning; // "" for none
+        std::size_t keptAt, keptSize;
+    };
+    const tt::CameraExif bomb = tt::MakerNoteBombExif(60000, 150000);
+    const Case cases[] = {
+        {"repeated_pointers.png", tt::RepeatedPointersExif(60000, 150000),
+         "(the EXIF directory overlaps another directory)", 10, 12 * 60000},
+        {"maker_note_bomb.png", bomb.block, "", bomb.makerNoteAt, bomb.makerNoteSize},
+    };
+    tt::TempDir dir;
+    for (const Case& c : cases) {
+        ImageMetadata m;
+        m.exif = c.exif;
+        WriteFile(dir.File(c.name), EncodePng(tt::RandomPicture(6, 4, 1), false, &m));
+        Document doc;
+        doc.SetFileName(dir.File(c.name));
+        ASSERT_EQ(doc.LoadPicture({}), Document::LoadResult::Loaded) << c.name;
+        if (*c.warning == '\0') {
+            EXPECT_EQ(doc.MetadataWarning(), "") << c.name;
+        } else {
+            EXPECT_NE(doc.MetadataWarning().find(c.warning), std::string::npos)
+                << c.name << ": " << doc.MetadataWarning();
+        }
+        doc.SaveTo(SaveFormat::Png, dir.File("saved.png"));
+        doc.SetFileName(dir.File("saved.png"));
+        ASSERT_EQ(doc.LoadPicture({}), Document::LoadResult::Loaded) << c.name;
+        const ByteVector& saved = doc.Metadata().exif;
+        ASSERT_GE(saved.size(), c.keptAt + c.keptSize) << c.name;
+        EXPECT_TRUE(std::equal(saved.begin() + static_cast<std::ptrdiff_t>(c.keptAt),
+                               saved.begin() + static_cast<std::ptrdiff_t>(c.keptAt + c.keptSize),
+                               c.exif.begin() + static_cast<std::ptrdiff_t>(c.keptAt)))
+            << c.name;
     }
 }

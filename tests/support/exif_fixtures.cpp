@@ -236,6 +236,52 @@ CameraExif NikonStyleExif(int orientation, int width, int height) {
         });
 }
 
+// A directory of `entries` UNDEFINED entries at the writer's end, every value at `valueAt`.
+void SharedValueIfd(TiffWriter& w, std::size_t entries, std::size_t valueBytes,
+                    std::size_t valueAt) {
+    w.U16(static_cast<std::uint16_t>(entries));
+    for (std::size_t i = 0; i < entries; ++i) {
+        w.U16(static_cast<std::uint16_t>(0xC000 + i % 0x1000)); // no pointer tag among them
+        w.U16(7);
+        w.U32(static_cast<std::uint32_t>(valueBytes));
+        w.U32(static_cast<std::uint32_t>(valueAt));
+    }
+}
+
+std::vector<std::uint8_t> RepeatedPointersExif(std::size_t entries, std::size_t valueBytes) {
+    TiffWriter w(false);
+    const std::size_t valueAt = 8 + 2 + 12 * (entries + 1) + 4;
+    SharedValueIfd(w, entries, valueBytes, valueAt);
+    w.bytes[8] = static_cast<std::uint8_t>(entries + 1); // and the EXIF pointer, to IFD0
+    w.bytes[9] = static_cast<std::uint8_t>((entries + 1) >> 8);
+    w.U16(0x8769);
+    w.U16(kLong);
+    w.U32(1);
+    w.U32(8);
+    w.U32(0);
+    w.bytes.resize(valueAt + valueBytes, 0x5A);
+    return std::move(w.bytes);
+}
+
+CameraExif MakerNoteBombExif(std::size_t entries, std::size_t valueBytes) {
+    CameraExif c;
+    c.makerNoteSize = 2 + 12 * entries + 4 + valueBytes;
+    TiffWriter w(false);
+    const TiffWriter::Written ifd0 =
+        w.Ifd({TiffWriter::Ascii(0x010F, "Canon"), w.Long(0x8769, {0})});
+    c.exifIfd = w.Size();
+    w.Patch32(ifd0.valueFields[1], static_cast<std::uint32_t>(c.exifIfd));
+    const TiffWriter::Written exif =
+        w.Ifd({TiffWriter::Undefined(0x927C, std::vector<std::uint8_t>(c.makerNoteSize))});
+    c.makerNoteAt = OffsetAt(w.bytes, exif.valueFields[0], false);
+    w.bytes.resize(c.makerNoteAt);
+    SharedValueIfd(w, entries, valueBytes, c.makerNoteAt + 2 + 12 * entries + 4);
+    w.U32(0);
+    w.bytes.resize(c.makerNoteAt + c.makerNoteSize, 0xA5);
+    c.block = std::move(w.bytes);
+    return c;
+}
+
 bool Contains(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& bytes) {
     return std::search(in.begin(), in.end(), bytes.begin(), bytes.end()) != in.end();
 }

@@ -73,6 +73,14 @@ CameraExif CanonStyleExif(int orientation, int width, int height);
 // header its offsets count from, and an enciphered shot-info block of the D300.
 CameraExif NikonStyleExif(int orientation, int width, int height);
 
+// Little-endian IFD0 of `entries` entries whose values all lie on the same `valueBytes`
+// bytes, and a pointer to the EXIF directory that leads back to IFD0.
+std::vector<std::uint8_t> RepeatedPointersExif(std::size_t entries, std::size_t valueBytes);
+
+// A Canon maker note whose directory has `entries` entries, each on the same `valueBytes`
+// bytes; `makerNoteAt` and `makerNoteSize` say where it lies.
+CameraExif MakerNoteBombExif(std::size_t entries, std::size_t valueBytes);
+
 // True when `bytes` occur in `in`.
 bool Contains(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& bytes);
 
