@@ -7,17 +7,18 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tonvik)
 set(CPACK_PACKAGE_VENDOR "Tonvik")
-set(CPACK_PACKAGE_CONTACT "Tonvik developers <tonvik@localhost>" CACHE STRING
-    "The package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${TONVIK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "apply simple effects to one picture at a time")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tonvik opens a JPEG, PNG, BMP or icon file and applies simple effects to it in any\n\
-order: brighten or darken, sharpen, negative, contrast, saturation, relief, grey\n\
-scale, blur, colour balance, quarter turns, mirrors and a new size, each of which can\n\
-be undone. The result is saved as JPEG, PNG or BMP. The window speaks Polish.\n\
-tonvik-batch applies the same steps to many pictures from the command line.")
+    "Tonvik opens a JPEG, PNG, BMP or icon file and applies simple effects\n\
+to it in any order: brighten or darken, sharpen, negative, contrast,\n\
+saturation, relief, grey scale, blur, colour balance, quarter turns,\n\
+mirrors and a new size, each of which can be undone. The result is saved\n\
+as JPEG, PNG or BMP. The window speaks Polish.\n\
+.\n\
+tonvik-batch applies the same steps to many pictures from the command\n\
+line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TONVIK_HOMEPAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs a platform plugin to show at all; Qt's own dialogs speak Polish with

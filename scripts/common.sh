@@ -1,7 +1,7 @@
 # Shared by the scripts: the packages every build needs and the configure step.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libjpeg62-turbo-dev libpng-dev
                 libdeflate-dev libexiv2-dev libgtest-dev qt6-base-dev qt6-translations-l10n libgl-dev
-                fonts-liberation2 desktop-file-utils appstream)
+                libxcb1-dev fonts-liberation2 desktop-file-utils appstream lintian man-db)
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # configure DIR [cmake options...]: configures once; later runs only rebuild what is stale.

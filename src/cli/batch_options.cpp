@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/batch_usage.h"
 #include "core/errors.h"
 #include "core/strings.h"
 #include "document/value_checks.h"
@@ -13,47 +14,6 @@ using document::OperationInfo;
 using document::RecipeStep;
 
 namespace {
-
-// "brightness=A", "balance=R,G,B", "resize=WxH", "sharpen".
-std::string Syntax(const OperationInfo& info) {
-    std::string syntax = info.batchName;
-    for (std::size_t i = 0; i < info.arguments.size(); ++i) {
-        syntax += i == 0 ? '=' : info.batchSeparator;
-        syntax += info.arguments[i].symbol;
-    }
-    return syntax;
-}
-
-// "colour balance: R red, G green, B blue".
-std::string Description(const OperationInfo& info) {
-    std::string text = info.summary;
-    const char* separator = ": ";
-    for (const Argument& argument : info.arguments) {
-        text.append(separator).append(argument.symbol).append(" ").append(argument.meaning);
-        separator = ", ";
-    }
-    return text;
-}
-
-std::string MakeUsage() {
-    std::string usage =
-        "Usage:\n"
-        "  tonvik-batch [--log] [--time] [--icon-size N] INPUT OUTPUT [OPERATION...]\n"
-        "  tonvik-batch [--log] [--time] [--icon-size N] --replay FILE INPUT OUTPUT\n"
-        "  tonvik-batch [--time] [--icon-size N] [--jobs N] --replay FILE --out-dir DIR "
-        "--format jpg|png|bmp INPUT...\n"
-        "  tonvik-batch -h | --help | --version\n"
-        "  -- ends the options; FILE may be - for standard input.\n"
-        "Operations, applied in the order given; values are whole numbers:\n";
-    for (const OperationInfo& info : document::Operations()) {
-        std::string syntax = Syntax(info);
-        syntax.resize(std::max<std::size_t>(syntax.size() + 2, 20), ' ');
-        usage += "  " + syntax + Description(info) + "\n";
-    }
-    usage += "--strip-metadata: write no EXIF, XMP, IPTC, ICC profile or PNG text into the "
-             "output\n";
-    return usage;
-}
 
 [[noreturn]] void Usage(const std::string& why) {
     throw Exception(why + "\n" + UsageText());
@@ -99,11 +59,6 @@ RecipeStep ParseOperation(const std::string& arg) {
 }
 
 } // namespace
-
-const std::string& UsageText() {
-    static const std::string usage = MakeUsage();
-    return usage;
-}
 
 document::SaveFormat FormatForOutput(const std::string& path) {
     const document::FileType* type = document::FindFileType(path);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_usage.h"
 #include "document/document.h"
 #include "document/recipe.h"
 
@@ -31,8 +32,5 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
 // The writer an output name's extension calls for (.jpg, .jpeg, .png, .bmp, any case).
 document::SaveFormat FormatForOutput(const std::string& path);
-
-// How to call the tool, with every operation of the table.
-const std::string& UsageText();
 
 } // namespace tonvik::cli

@@ -14,6 +14,9 @@ fail() {
     failed=1
 }
 usr=$root/usr
+long_options() {
+    grep -o -- '--[a-z][a-z-]*' | sort -u
+}
 
 for program in tonvik tonvik-batch; do
     [ -x "$usr/bin/$program" ] || fail "program $program"
@@ -23,9 +26,14 @@ for program in tonvik tonvik-batch; do
     page=$usr/share/man/man1/$program.1.gz
     if [ ! -f "$page" ]; then
         fail "manual page $program.1.gz"
-    elif command -v man >/dev/null; then
+    else
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "manual page $program.1: $warnings"
+        # The page names every option --help names, and no other.
+        in_help=$("$usr/bin/$program" --help | long_options)
+        in_page=$(zcat "$page" | sed 's/\\-/-/g' | long_options)
+        [ "$in_help" = "$in_page" ] ||
+            fail "manual page $program.1 and --help differ:" $(comm -3 <(echo "$in_help") <(echo "$in_page"))
     fi
 done
 
@@ -57,9 +65,32 @@ if [ ! -f "$metainfo" ]; then
 else
     grep -q '<launchable type="desktop-id">org.tonvik.Tonvik.desktop</launchable>' "$metainfo" ||
         fail "metainfo: launchable"
-    grep -q '<image>https://.*screenshot.png</image>' "$metainfo" || fail "metainfo: screenshot"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "metainfo: project_license"
     grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo: release $version"
-    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli validate"
+    # Any address it gives is checked too where the machine reaches the network.
+    appstreamcli validate --pedantic "$metainfo" || fail "appstreamcli validate --pedantic"
 fi
+
+# The licence and the notices of what the programs link or carry, beside the changelog.
+doc=$usr/share/doc/tonvik
+if [ ! -f "$doc/copyright" ]; then
+    fail "copyright"
+else
+    head -1 "$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "copyright: not machine-readable"
+    grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright: GPL-3+"
+fi
+if [ ! -f "$doc/changelog.gz" ]; then
+    fail "changelog.gz"
+else
+    gzip -t "$doc/changelog.gz" || fail "changelog.gz: damaged"
+    zcat "$doc/changelog.gz" | head -1 | grep -q "^tonvik ($version) " ||
+        fail "changelog: the newest entry is not $version"
+fi
+for notice in Qt Exiv2 libjpeg-turbo libpng libdeflate zlib Liberation-fonts; do
+    [ -s "$doc/third-party/$notice.txt" ] || fail "notice $notice.txt"
+done
 
 exit $failed

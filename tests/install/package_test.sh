@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# package_test.sh BUILD VERSION: makes the Debian package of BUILD with cpack and checks
-# its control data and contents; exits 77 (skipped) without the Debian tools.
+# package_test.sh BUILD VERSION HARDENED: makes the Debian package of BUILD with cpack,
+# checks its control data and contents, and runs lintian on it; exits 77 (skipped)
+# without the Debian tools.
 set -euo pipefail
 build=$1
 version=$2
+hardened=$3
 for tool in dpkg-deb dpkg-shlibdeps; do
     command -v $tool >/dev/null || { echo "SKIP: no $tool" >&2; exit 77; }
 done
@@ -41,9 +43,11 @@ for file in ./usr/bin/tonvik ./usr/bin/tonvik-batch \
 done
 ! grep -q '^\./usr/local' <<<"$contents" || fail "contents: files under /usr/local"
 
-if command -v lintian >/dev/null; then
-    lintian --fail-on error "$deb" || fail "lintian"
-else
-    echo "lintian not installed: not run"
-fi
+# Everything lintian reports, down to its pedantic and informational tags, fails the test.
+# A build configured without TONVIK_HARDEN (as the release preset sets it) has no checked
+# functions to show.
+unhardened=()
+[ "$hardened" = 1 ] || unhardened=(--suppress-tags hardening-no-fortify-functions)
+lintian --pedantic --info --fail-on error,warning,info,pedantic "${unhardened[@]}" "$deb" ||
+    fail "lintian"
 exit $failed
