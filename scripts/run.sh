@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds what is stale and starts the program.
+# Builds what is stale (the program and the batch tool) and starts the program with the
+# arguments given: `bash scripts/run.sh photo.jpg` opens the photo.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
 configure --preset release
-cmake --build "$ROOT/build" --target tonvik
-exec "$ROOT/build/src/app/tonvik"
+cmake --build "$ROOT/build" --target tonvik tonvik-batch
+exec "$ROOT/build/src/app/tonvik" "$@"
