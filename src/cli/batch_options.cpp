@@ -1,7 +1,5 @@
 #include "cli/batch_options.h"
 
-#include <algorithm>
-
 #include "cli/batch_usage.h"
 #include "core/errors.h"
 #include "core/strings.h"
@@ -9,7 +7,6 @@
 
 namespace tonvik::cli {
 
-using document::Argument;
 using document::OperationInfo;
 using document::RecipeStep;
 
