@@ -10,7 +10,7 @@
 #include "codecs/jpeg_scan_data.h"
 #include "core/limits.h"
 
-#include "metadata/jpeg_metadata.h"
+#include "codecs/jpeg_metadata.h"
 #include <jerror.h>
 
 namespace tonvik {

@@ -5,9 +5,9 @@
 
 #include "codecs/jpeg_codec.h"
 #include "codecs/jpeg_errors.h"
+#include "codecs/jpeg_metadata.h"
 #include "codecs/row_rgb.h"
 #include "core/errors.h"
-#include "metadata/jpeg_metadata.h"
 
 namespace tonvik {
 

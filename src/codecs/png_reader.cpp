@@ -6,11 +6,11 @@
 
 #include "codecs/decode_errors.h"
 #include "codecs/png_codec.h"
+#include "codecs/png_metadata.h"
 #include "codecs/png_support.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "files/mapped_file.h"
-#include "metadata/png_metadata.h"
 
 namespace tonvik {
 

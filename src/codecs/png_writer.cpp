@@ -7,11 +7,11 @@
 
 #include "codecs/png_codec.h"
 #include "codecs/png_deflate.h"
+#include "codecs/png_metadata.h"
 #include "codecs/png_support.h"
 #include "codecs/row_rgb.h"
 #include "core/errors.h"
 #include "core/limits.h"
-#include "metadata/png_metadata.h"
 
 namespace tonvik {
 

@@ -1,4 +1,4 @@
-#include "metadata/jpeg_metadata.h"
+#include "codecs/jpeg_metadata.h"
 
 #include <algorithm>
 #include <cstring>

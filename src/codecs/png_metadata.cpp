@@ -1,4 +1,4 @@
-#include "metadata/png_metadata.h"
+#include "codecs/png_metadata.h"
 
 #include <algorithm>
 #include <optional>
