@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
     work="$out/corpus/$t"
     mkdir -p "$work"
     inputs=("$work")
-    for dir in "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t" "$ROOT/tests/platform/malformed"; do
+    for dir in "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t" "$ROOT/tests/codecs/malformed"; do
         [ -d "$dir" ] && inputs+=("$dir")
     done
     log="$out/fuzz-$t.log"

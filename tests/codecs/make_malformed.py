@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the damaged picture files of tests/platform/malformed/.
+"""Writes the damaged picture files of tests/codecs/malformed/.
 
 Each file is a small valid picture broken in one way; malformed_test.cpp reads every file
 of the folder and expects one clear EInvalidGraphic naming what is wrong. Run it again

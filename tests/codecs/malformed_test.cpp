@@ -1,4 +1,4 @@
-// Every file of tests/platform/malformed/ (written by make_malformed.py) must fail with
+// Every file of tests/codecs/malformed/ (written by make_malformed.py) must fail with
 // one error that names what is wrong (EInvalidGraphic, or EPictureTooLarge for a size
 // beyond the limits), and leave the picture it was decoded into as it was.
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ const std::map<std::string, std::string> kExpected = {
     {"png_zero_width.png", "Invalid IHDR data: Image width is zero in IHDR"},
 };
 
-const fs::path kFolder = fs::path(TONVIK_SOURCE_DIR) / "tests/platform/malformed";
+const fs::path kFolder = fs::path(TONVIK_SOURCE_DIR) / "tests/codecs/malformed";
 
 std::vector<std::string> Files() {
     std::vector<std::string> names;
