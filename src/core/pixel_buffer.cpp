@@ -5,44 +5,18 @@
 #include <new>
 #include <utility>
 
-#if defined(__unix__)
-#include <sys/mman.h>
-#define TONVIK_HAVE_MMAP 1
-#endif
+#include "system/page_memory.h"
 
 namespace tonvik {
 
 namespace {
-constexpr std::size_t kMapThreshold = std::size_t{1} << 21; // 2 MiB
+// From here on a block is worth a mapping of its own, with huge pages.
+constexpr std::size_t kMapThreshold = kHugePage;
 constexpr std::size_t kAlign = 64;
 
 std::size_t RoundUp(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
-
-#ifdef TONVIK_HAVE_MMAP
-// `size` bytes starting on a 2 MiB boundary, where a huge page can start, so that no part
-// of the block falls outside whole huge pages. Newer kernels place large mappings so by
-// themselves; older ones only on page boundaries.
-std::uint8_t* MapAligned(std::size_t size) {
-    const std::size_t spare = kMapThreshold;
-    void* p =
-        mmap(nullptr, size + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    auto* start = static_cast<std::uint8_t*>(p);
-    const auto at = reinterpret_cast<std::uintptr_t>(start);
-    const std::size_t head = RoundUp(at, kMapThreshold) - at;
-    if (head > 0) {
-        munmap(start, head);
-    }
-    if (spare - head > 0) {
-        munmap(start + head + size, spare - head);
-    }
-    return start + head;
-}
-#endif
 } // namespace
 
 PixelBuffer::~PixelBuffer() {
@@ -67,15 +41,11 @@ void PixelBuffer::Release() {
     if (data_ == nullptr) {
         return;
     }
-#ifdef TONVIK_HAVE_MMAP
     if (mapped_) {
-        munmap(data_, capacity_);
+        UnmapHugePageBlock(data_, capacity_);
     } else {
         std::free(data_);
     }
-#else
-    std::free(data_);
-#endif
     data_ = nullptr;
     capacity_ = 0;
     mapped_ = false;
@@ -91,19 +61,15 @@ void PixelBuffer::Reserve(std::size_t bytes) {
     if (bytes == 0) {
         return;
     }
-#ifdef TONVIK_HAVE_MMAP
     if (bytes >= kMapThreshold) {
         const std::size_t size = RoundUp(bytes, kMapThreshold);
-        std::uint8_t* p = MapAligned(size);
-#ifdef MADV_HUGEPAGE
-        madvise(p, size, MADV_HUGEPAGE);
-#endif
-        data_ = p;
-        capacity_ = size;
-        mapped_ = true;
-        return;
+        if (std::uint8_t* p = MapHugePageBlock(size)) {
+            data_ = p;
+            capacity_ = size;
+            mapped_ = true;
+            return;
+        }
     }
-#endif
     const std::size_t size = RoundUp(bytes, kAlign);
     void* p = std::aligned_alloc(kAlign, size);
     if (p == nullptr) {

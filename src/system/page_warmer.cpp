@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
+#include "system/threads.h"
 
 namespace tonvik {
 
@@ -15,13 +12,6 @@ constexpr std::size_t kPage = 4096;
 // Between two looks at the stop flag: one huge page.
 constexpr std::size_t kPiece = std::size_t{2} << 20;
 
-// What the user waits for (the operation, the view) comes first; this is for the time
-// between.
-void RunBehind() {
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-#endif
-}
 } // namespace
 
 void PageWarmer::Start(std::vector<Job> jobs) {

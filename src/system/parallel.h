@@ -2,14 +2,12 @@
 
 #include <functional>
 
+#include "system/threads.h"
+
 // A tiny pool of worker threads for pixel work that splits into independent bands of
 // rows. Every band is a fixed range of the count, so a result is the same to the bit
 // however many threads run and whichever thread takes which band.
 namespace tonvik {
-
-// The cores this process may run on (at least 1): a run pinned to one core works on one
-// thread, never handing work to a thread that can only wait for the same core.
-int UsableCores();
 
 // Threads that work on one call, the calling thread included (at least 1). Starts as the
 // number of cores the process may run on; TONVIK_THREADS in the environment sets it at
