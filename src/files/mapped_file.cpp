@@ -1,15 +1,9 @@
 #include "files/mapped_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/limits.h"
@@ -19,27 +13,9 @@ namespace tonvik {
 
 namespace {
 
-[[noreturn]] void CannotRead(const std::string& path, int err) {
-    throw EFileError("Cannot read file \"" + path + "\": " + std::strerror(err));
+[[noreturn]] void CannotRead(const std::string& path, const std::error_code& error) {
+    throw EFileError("Cannot read file \"" + path + "\": " + error.message());
 }
-
-// Closes a descriptor unless it is handed on.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // The files mapped now, for FileBytes to find the one a pointer lies in.
 std::mutex registryMutex;
@@ -58,85 +34,83 @@ void Unregister(const MappedFile* file) {
 } // namespace
 
 MappedFile::MappedFile(const std::string& path) {
-    // Not blocking: opening a named pipe would otherwise wait for a writer.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        throw EFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    std::error_code error;
+    // Not waiting: opening a named pipe would otherwise wait for a writer.
+    FileHandle file = FileHandle::OpenToRead(path, false, error);
+    if (!file.IsOpen()) {
+        throw EFileError("Cannot open file \"" + path + "\": " + error.message());
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        CannotRead(path, errno);
+    const FileInfo info = file.Info(error);
+    if (error) {
+        CannotRead(path, error);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (info.type == FileType::Folder) {
         throw EFileError("Cannot read file \"" + path + "\": it is a folder");
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (info.type != FileType::Regular) {
         ThrowNotRegularFile(path);
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = info.size;
     if (size > MaxFileBytes()) {
         throw EFileTooLarge(path, size);
     }
     if (size == 0) {
         return;
     }
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (p == MAP_FAILED) {
-        ReadStream(fd.get(), path);
+    const std::uint8_t* p = file.Map(size);
+    if (p == nullptr) {
+        ReadStream(file, path);
         return;
     }
     auto guard = std::make_unique<MappingGuard>(p, size);
     if (!guard->Guarded()) {
-        ::munmap(p, size);
-        ReadStream(fd.get(), path);
+        FileHandle::UnmapFile(p, size);
+        ReadStream(file, path);
         return;
     }
-    mapping_ = p;
-    data_ = static_cast<const std::uint8_t*>(p);
+    data_ = p;
     size_ = static_cast<std::size_t>(size);
+    mapped_ = true;
     guard_ = std::move(guard);
-    fd_ = fd.release();
+    file_ = std::move(file);
     Register(this);
 }
 
 MappedFile::~MappedFile() {
-    if (mapping_ != nullptr) {
+    if (mapped_) {
         Unregister(this);
         guard_.reset();
-        ::munmap(mapping_, size_);
-        ::close(fd_);
+        FileHandle::UnmapFile(data_, size_);
     }
 }
 
 bool MappedFile::Changed() const {
-    if (mapping_ == nullptr) {
+    if (!mapped_) {
         return false;
     }
-    struct stat st {};
-    return readFailed_.load() || guard_->Changed() || ::fstat(fd_, &st) != 0 ||
-           static_cast<std::uint64_t>(st.st_size) != size_;
+    std::error_code error;
+    const FileInfo info = file_.Info(error);
+    return readFailed_.load() || guard_->Changed() || error || info.size != size_;
 }
 
 // Reads in growing steps, so the memory follows what actually arrives, and stops one byte
 // past the limit.
-void MappedFile::ReadStream(int fd, const std::string& path) {
+void MappedFile::ReadStream(FileHandle& file, const std::string& path) {
     const std::uint64_t limit = MaxFileBytes();
     std::size_t used = 0;
     for (;;) {
         if (copy_.size() - used < (std::size_t{1} << 16)) {
             copy_.resize(std::max<std::size_t>(copy_.size() * 2, std::size_t{1} << 20));
         }
-        const ssize_t n = ::read(fd, copy_.data() + used, copy_.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            CannotRead(path, errno);
+        std::error_code error;
+        const std::size_t n = file.Read(copy_.data() + used, copy_.size() - used, error);
+        if (error) {
+            CannotRead(path, error);
         }
         if (n == 0) {
             break;
         }
-        used += static_cast<std::size_t>(n);
+        used += n;
         if (used > limit) {
             throw EFileTooLarge(path, used);
         }
@@ -151,16 +125,13 @@ void MappedFile::ReadStream(int fd, const std::string& path) {
 // mapping that cannot be read does.
 void MappedFile::ReadInto(std::size_t offset, std::size_t n, std::uint8_t* to) const {
     while (n > 0) {
-        const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
+        std::error_code error;
+        const std::size_t done = file_.ReadAt(offset, to, n, error);
+        if (done == 0) {
             std::memset(to, 0, n);
             readFailed_.store(true);
             return;
         }
-        const auto done = static_cast<std::size_t>(got);
         to += done;
         offset += done;
         n -= done;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "system/file_handle.h"
+
 namespace tonvik {
 
 class MappingGuard;
@@ -36,13 +38,13 @@ public:
 private:
     friend const std::uint8_t* FileBytes(const std::uint8_t* from, std::size_t n,
                                          std::vector<std::uint8_t>& buffer);
-    void ReadStream(int fd, const std::string& path);
+    void ReadStream(FileHandle& file, const std::string& path);
     void ReadInto(std::size_t offset, std::size_t n, std::uint8_t* to) const;
 
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;
-    int fd_ = -1; // kept open while mapped, to see whether the file changed size
+    bool mapped_ = false;
+    FileHandle file_; // kept open while mapped, to see whether the file changed size
     std::unique_ptr<MappingGuard> guard_;
     std::vector<std::uint8_t> copy_; // what was read when the file could not be mapped
     mutable std::atomic<bool> readFailed_{false};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace tonvik {
+
+// What a file is, as far as reading it cares.
+enum class FileType { Regular, Folder, Pipe, Device, Socket, Other };
+
+struct FileInfo {
+    FileType type = FileType::Other;
+    std::uint64_t size = 0; // of a regular file
+};
+
+// What `path` names, after links; the system's reason in `error` when it cannot be looked at.
+FileInfo PathInfo(const std::string& path, std::error_code& error);
+
+// A file open for reading; the handle closes it. Each call that fails says why in `error`
+// and leaves the file open.
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    // Opens `path` to read; not open, with the reason in `error`, when it cannot be.
+    // Without `waitForWriter` a named pipe opens at once instead of waiting for a writer.
+    static FileHandle OpenToRead(const std::string& path, bool waitForWriter,
+                                 std::error_code& error);
+    // The process's standard input, left open when the handle goes.
+    static FileHandle StandardInput();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    FileInfo Info(std::error_code& error) const;
+    // Up to `n` bytes from where the last read ended: how many came, 0 at the end or on
+    // an error.
+    std::size_t Read(void* to, std::size_t n, std::error_code& error);
+    // Up to `n` bytes from `offset`, leaving the position as it is.
+    std::size_t ReadAt(std::uint64_t offset, void* to, std::size_t n, std::error_code& error) const;
+    // The first `size` bytes mapped read-only; null where the file cannot be mapped. The
+    // mapping stays when the handle is closed, until UnmapFile.
+    const std::uint8_t* Map(std::size_t size) const;
+    static void UnmapFile(const std::uint8_t* data, std::size_t size);
+
+private:
+    FileHandle(int fd, bool owned) : fd_(fd), owned_(owned) {}
+
+    int fd_ = -1; // the descriptor on POSIX systems
+    bool owned_ = false;
+};
+
+} // namespace tonvik
