@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "instance/runtime_folder.h"
+#include "system/runtime_folder.h"
 
 namespace tonvik::instance {
 

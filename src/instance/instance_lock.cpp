@@ -11,7 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "instance/runtime_folder.h"
+#include "system/runtime_folder.h"
 #endif
 
 namespace tonvik::instance {

@@ -1,4 +1,4 @@
-#include "instance/runtime_folder.h"
+#include "system/runtime_folder.h"
 
 #include <QByteArray>
 #include <cstdlib>
