@@ -1,38 +1,33 @@
 #include "cli/file_kinds.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/stat.h>
-
 #include "core/errors.h"
 
 namespace tonvik::cli {
 
-std::string FileKind(mode_t mode) {
-    if (S_ISDIR(mode)) {
+std::string FileKind(FileType type) {
+    switch (type) {
+    case FileType::Folder:
         return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
+    case FileType::Pipe:
         return "a named pipe";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    case FileType::Device:
         return "a device";
-    }
-    if (S_ISSOCK(mode)) {
+    case FileType::Socket:
         return "a socket";
+    default:
+        return "not a file";
     }
-    return "not a file";
 }
 
 void RefuseIfNotRegular(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            throw EFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    std::error_code error;
+    const FileInfo info = PathInfo(path, error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory) {
+            throw EFileError("Cannot open file \"" + path + "\": " + error.message());
         }
-    } else if (!S_ISREG(st.st_mode)) {
-        throw EFileError("Not a regular file: \"" + path + "\" is " + FileKind(st.st_mode));
+    } else if (info.type != FileType::Regular) {
+        throw EFileError("Not a regular file: \"" + path + "\" is " + FileKind(info.type));
     }
 }
 

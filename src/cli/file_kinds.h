@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include <sys/types.h>
+#include "system/file_handle.h"
 
 namespace tonvik::cli {
 
 // What a file that is not a regular one is, in words for a message: "a folder", "a named
 // pipe", "a device", "a socket".
-std::string FileKind(mode_t mode);
+std::string FileKind(FileType type);
 
 // Raises EFileError unless `path` is missing or a regular file: a folder, pipe or device is
 // never opened as a picture (a pipe would wait for a writer, a device may never end). A

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "core/errors.h"
 #include "core/strings.h"
 
@@ -13,6 +11,13 @@ namespace tonvik::cli {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file at `path`, when there is one.
+bool Identify(const std::string& path, FileId& id) {
+    std::error_code error;
+    id = PathInfo(path, error).id;
+    return !error;
+}
 
 // Absolute, with links in the part that exists resolved and "." and ".." removed.
 std::string NormalName(const std::string& path) {
@@ -27,30 +32,24 @@ std::string NormalName(const std::string& path) {
 OutputGuard::OutputGuard(const std::vector<std::string>& inputs,
                          const std::vector<std::string>& outputs) {
     for (const std::string& output : outputs) {
-        struct stat st {};
-        if (stat(output.c_str(), &st) == 0) {
+        FileId id;
+        if (Identify(output, id)) {
             existedBefore_.insert(NormalName(output));
         }
     }
     for (const std::string& given : inputs) {
         Input in{given, NormalName(given)};
-        struct stat st {};
-        if (stat(given.c_str(), &st) == 0) {
-            in.exists = true;
-            in.device = st.st_dev;
-            in.inode = st.st_ino;
-        }
+        in.exists = Identify(given, in.id);
         inputs_.push_back(in);
     }
 }
 
 void OutputGuard::Check(const std::string& output) const {
     const std::string name = NormalName(output);
-    struct stat st {};
-    const bool exists = stat(output.c_str(), &st) == 0;
+    FileId id;
+    const bool exists = Identify(output, id);
     for (const Input& in : inputs_) {
-        const bool same = in.name == name ||
-                          (exists && in.exists && in.device == st.st_dev && in.inode == st.st_ino);
+        const bool same = in.name == name || (exists && in.exists && in.id == id);
         if (same) {
             throw EFileError("\"" + output + "\" is the input \"" + in.given +
                              "\": an input is never written over, so this one is not saved");
@@ -62,16 +61,15 @@ void OutputGuard::Check(const std::string& output) const {
     if (!exists) {
         return;
     }
-    if (const std::string* same = EarlierSameFile(output, st)) {
+    if (const std::string* same = EarlierSameFile(output, id)) {
         throw EFileError("\"" + output + "\" is the same file as \"" + *same +
                          "\", written for an earlier input (this folder takes both names for "
                          "one file), so this one is not saved");
     }
 }
 
-const std::string* OutputGuard::EarlierSameFile(const std::string& output,
-                                                const struct stat& st) const {
-    if (const auto file = writtenFiles_.find({st.st_dev, st.st_ino}); file != writtenFiles_.end()) {
+const std::string* OutputGuard::EarlierSameFile(const std::string& output, const FileId& id) const {
+    if (const auto file = writtenFiles_.find(id); file != writtenFiles_.end()) {
         return &file->second;
     }
     const auto key = writtenKeys_.find(SameFileKey(output));
@@ -83,9 +81,8 @@ const std::string* OutputGuard::EarlierSameFile(const std::string& output,
 
 void OutputGuard::Written(const std::string& output) {
     written_.insert(NormalName(output));
-    struct stat st {};
-    if (stat(output.c_str(), &st) == 0) {
-        writtenFiles_.emplace(std::make_pair(st.st_dev, st.st_ino), output);
+    if (FileId id; Identify(output, id)) {
+        writtenFiles_.emplace(id, output);
     }
     writtenKeys_.emplace(SameFileKey(output), output);
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <sys/types.h>
+#include "system/file_handle.h"
 
 namespace tonvik::cli {
 
@@ -36,21 +35,20 @@ public:
     static std::string SameFileKey(const std::string& output);
 
 private:
-    // The earlier output that existing `output` (whose status is `st`) turns out to be.
-    const std::string* EarlierSameFile(const std::string& output, const struct stat& st) const;
+    // The earlier output that existing `output` (the file `id`) turns out to be.
+    const std::string* EarlierSameFile(const std::string& output, const FileId& id) const;
 
     struct Input {
         std::string given;
         std::string name;
         bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
+        FileId id;
     };
     std::vector<Input> inputs_;
     std::set<std::string> written_;
-    std::map<std::pair<dev_t, ino_t>, std::string> writtenFiles_; // identity -> name written
-    std::map<std::string, std::string> writtenKeys_;              // SameFileKey -> name written
-    std::set<std::string> existedBefore_;                         // outputs there at the start
+    std::map<FileId, std::string> writtenFiles_;     // identity -> name written
+    std::map<std::string, std::string> writtenKeys_; // SameFileKey -> name written
+    std::set<std::string> existedBefore_;            // outputs there at the start
 };
 
 } // namespace tonvik::cli

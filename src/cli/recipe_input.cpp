@@ -1,14 +1,8 @@
 #include "cli/recipe_input.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "cli/file_kinds.h"
 #include "core/errors.h"
+#include "system/file_handle.h"
 
 namespace tonvik::cli {
 
@@ -22,63 +16,59 @@ namespace {
     Refuse(path, "it is larger than " + std::to_string(kMaxRecipeBytes / (1024 * 1024)) + " MB");
 }
 
-void CheckKind(const std::string& path, const struct stat& st) {
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-        Refuse(path, "it is " + FileKind(st.st_mode) + ", not a file or a pipe");
+void CheckKind(const std::string& path, const FileInfo& info) {
+    if (info.type != FileType::Regular && info.type != FileType::Pipe) {
+        Refuse(path, "it is " + FileKind(info.type) + ", not a file or a pipe");
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kMaxRecipeBytes) {
+    if (info.type == FileType::Regular && info.size > kMaxRecipeBytes) {
         TooLarge(path);
     }
 }
 
 // Reads to the end, never more than the cap (a pipe's size is known only at its end).
-std::string ReadAll(int fd, const std::string& path) {
+std::string ReadAll(FileHandle& file, const std::string& path) {
     std::string text;
     char chunk[64 * 1024];
     for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            Refuse(path, std::strerror(errno));
+        std::error_code error;
+        const std::size_t n = file.Read(chunk, sizeof chunk, error);
+        if (error) {
+            Refuse(path, error.message());
         }
         if (n == 0) {
             return text;
         }
-        if (text.size() + static_cast<std::size_t>(n) > kMaxRecipeBytes) {
+        if (text.size() + n > kMaxRecipeBytes) {
             TooLarge(path);
         }
-        text.append(chunk, static_cast<std::size_t>(n));
+        text.append(chunk, n);
     }
 }
-
-struct FileCloser {
-    int fd;
-    ~FileCloser() { close(fd); }
-};
 
 } // namespace
 
 std::string ReadRecipeText(const std::string& path) {
     if (path == "-") {
-        return ReadAll(STDIN_FILENO, "-");
+        FileHandle input = FileHandle::StandardInput();
+        return ReadAll(input, "-");
     }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        Refuse(path, std::strerror(errno));
+    std::error_code error;
+    const FileInfo named = PathInfo(path, error);
+    if (error) {
+        Refuse(path, error.message());
     }
-    CheckKind(path, st);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Refuse(path, std::strerror(errno));
+    CheckKind(path, named);
+    // A pipe is waited for: its writer may start after us.
+    FileHandle file = FileHandle::OpenToRead(path, true, error);
+    if (!file.IsOpen()) {
+        Refuse(path, error.message());
     }
-    const FileCloser closer{fd};
-    if (fstat(fd, &st) != 0) {
-        Refuse(path, std::strerror(errno));
+    const FileInfo info = file.Info(error);
+    if (error) {
+        Refuse(path, error.message());
     }
-    CheckKind(path, st); // it may have been swapped since
-    return ReadAll(fd, path);
+    CheckKind(path, info); // it may have been swapped since
+    return ReadAll(file, path);
 }
 
 } // namespace tonvik::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,9 +11,17 @@ namespace tonvik {
 // What a file is, as far as reading it cares.
 enum class FileType { Regular, Folder, Pipe, Device, Socket, Other };
 
+// Which file it is, however it is reached (links, other spellings of its name).
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend auto operator<=>(const FileId&, const FileId&) = default;
+};
+
 struct FileInfo {
     FileType type = FileType::Other;
     std::uint64_t size = 0; // of a regular file
+    FileId id;
 };
 
 // What `path` names, after links; the system's reason in `error` when it cannot be looked at.

@@ -18,6 +18,7 @@ std::error_code LastError() {
 
 FileInfo InfoFrom(const struct stat& st) {
     FileInfo info;
+    info.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (S_ISREG(st.st_mode)) {
         info.type = FileType::Regular;
         info.size = static_cast<std::uint64_t>(st.st_size);
