@@ -16,7 +16,7 @@ using ProgressFn = std::function<void(int columnsDone)>;
 void FlipImage(TBitmap& work, TBitmap& scratch, bool vertical, const ProgressFn& progress = {});
 void TurnImage(TBitmap& work, TBitmap& scratch, bool right, const ProgressFn& progress = {});
 
-// Refuses a width or height below 1 and a size beyond the limits of platform/limits.h
+// Refuses a width or height below 1 and a size beyond the limits of core/limits.h
 // (EPictureTooLarge, naming the limit and how to raise it) with one clear error before
 // anything changes. With no picture (0 x 0) the result is a white picture.
 void ResizeImage(TBitmap& work, TBitmap& scratch, int newWidth, int newHeight,
