@@ -1,22 +1,24 @@
 #include "cli/file_kinds.h"
 
+#include <utility>
+
 #include "core/errors.h"
 
 namespace tonvik::cli {
 
 std::string FileKind(FileType type) {
-    switch (type) {
-    case FileType::Folder:
-        return "a folder";
-    case FileType::Pipe:
-        return "a named pipe";
-    case FileType::Device:
-        return "a device";
-    case FileType::Socket:
-        return "a socket";
-    default:
-        return "not a file";
+    static constexpr std::pair<FileType, const char*> kWords[] = {
+        {FileType::Folder, "a folder"},
+        {FileType::Pipe, "a named pipe"},
+        {FileType::Device, "a device"},
+        {FileType::Socket, "a socket"},
+    };
+    for (const auto& [kind, words] : kWords) {
+        if (kind == type) {
+            return words;
+        }
     }
+    return "not a file";
 }
 
 void RefuseIfNotRegular(const std::string& path) {
