@@ -38,7 +38,7 @@ void THintControl::ActivateHintFor(QWidget* control, const QPoint& mouse) {
     }
     const QRect rect = window_->CalcHintRect(
         control->screen() ? control->screen()->size().width() : TMyHintWindow::kWidth, hint);
-    window_->ActivateHint(rect.translated(mouse + QPoint(0, kCursorMargin)), hint);
+    window_->ActivateHint(rect.translated(mouse + QPoint(0, TMyHintWindow::kBelowPointer)), hint);
     shownFor_ = control;
     shownThisEntry_ = control;
     hideTimer_.start(HintHidePause);

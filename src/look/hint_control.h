@@ -18,8 +18,6 @@ class TMyHintWindow;
 class THintControl : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kCursorMargin = 20; // below the mouse, clear of the pointer
-
     explicit THintControl(QObject* parent = nullptr);
     ~THintControl() override;
 

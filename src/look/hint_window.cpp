@@ -71,16 +71,27 @@ void TMyHintWindow::ActivateHint(const QRect& Rect, const QString& AHint) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        placed.moveRight(qMin(placed.right(), area.right()));
-        placed.moveLeft(qMax(placed.left(), area.left()));
-        placed.moveBottom(qMin(placed.bottom(), area.bottom()));
-        placed.moveTop(qMax(placed.top(), area.top()));
+        placed = PlaceHint(placed, screen->availableGeometry());
     }
-    setGeometry(QRect(placed.topLeft(), Rect.size()));
+    // Above the mouse the window starts at the size it takes, so that it never reaches
+    // down under the pointer.
+    const bool above = placed.top() < Rect.top();
+    setGeometry(above ? placed : QRect(placed.topLeft(), Rect.size()));
     show();
     raise();
     update();
+}
+
+QRect PlaceHint(const QRect& wanted, const QRect& area) {
+    QRect placed = wanted;
+    placed.moveRight(qMin(placed.right(), area.right()));
+    placed.moveLeft(qMax(placed.left(), area.left()));
+    if (placed.bottom() > area.bottom()) {
+        const int mouseY = wanted.top() - TMyHintWindow::kBelowPointer;
+        placed.moveBottom(mouseY - TMyHintWindow::kAbovePointer);
+    }
+    placed.moveTop(qMax(placed.top(), area.top()));
+    return placed;
 }
 
 void TMyHintWindow::PaintBands(QPainter& canvas) const {

@@ -15,6 +15,7 @@
 #include "ui/fonts.h"
 #include "ui/form_services.h"
 #include "ui/messages.h"
+#include "ui/window_place.h"
 
 namespace tonvik::ui {
 
@@ -106,9 +107,10 @@ void TForm5::CenterOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
-    move(area.x() + area.width() / 2 - ClientWidth() / 2,
-         area.y() + area.height() / 2 - ClientHeight() / 2);
+    // Until the window is first shown its frame is not known; the title bar then still
+    // starts inside the free area.
+    const QSize frame = frameGeometry().size() - size();
+    move(CentredPosition(screen->availableGeometry(), size(), frame));
 }
 
 void TForm5::ToggleHeight() {

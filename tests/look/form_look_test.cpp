@@ -144,6 +144,48 @@ TEST_F(FormLookTest, HoverSetsHintLookAndPlacesTheHintByTheControlUnderTheMouse)
     EXPECT_EQ(HintLook.HintShift, 0);
 }
 
+// Near the bottom of the screen the hint stands above the mouse, never under the pointer,
+// and stays up.
+TEST_F(FormLookTest, NearTheBottomEdgeTheHintStandsAboveTheMouse) {
+    const QRect area = form->screen()->availableGeometry();
+    auto* edit1 = Find<QLineEdit>("Edit1");
+    const QPoint over(30, 10);
+    form->move(-500, 0);
+    form->move(form->pos() + QPoint(0, area.bottom() - 10 - edit1->mapToGlobal(over).y()));
+    const QPoint mouse = edit1->mapToGlobal(over);
+    ASSERT_EQ(mouse.y(), area.bottom() - 10);
+    QTest::mouseMove(edit1, over);
+    look::TMyHintWindow* hint = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = ShownHint()) != nullptr; }, 3000));
+    EXPECT_EQ(hint->geometry(), QRect(mouse.x() - 100, mouse.y() - 51, 700, 48));
+    QTest::qWait(50);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->geometry().bottom(), mouse.y() - 4);
+    QTest::mouseMove(form.get(), QPoint(300, 300));
+}
+
+TEST(PlaceHintTest, StaysOnTheAreaAndGoesAboveTheMouseWhereBelowHasNoRoom) {
+    const QRect area(0, 0, 800, 600);
+    struct Case {
+        const char* what;
+        QRect wanted;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"room below", QRect(100, 320, 500, 48), QRect(100, 320, 500, 48)},
+        {"past the right edge", QRect(500, 320, 500, 48), QRect(300, 320, 500, 48)},
+        {"past the left edge", QRect(-40, 320, 220, 80), QRect(0, 320, 220, 80)},
+        {"no room below: above the mouse at 560", QRect(100, 580, 500, 48),
+         QRect(100, 509, 500, 48)},
+        {"the last pixel row", QRect(100, 619, 170, 48), QRect(100, 548, 170, 48)},
+        {"just fits below", QRect(100, 552, 170, 48), QRect(100, 552, 170, 48)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(look::PlaceHint(c.wanted, area), c.placed);
+    }
+}
+
 // Moving inside a control neither moves the hint nor shows it again; leaving and coming
 // back shows it once more.
 TEST_F(FormLookTest, TheHintShowsOncePerEntryAndNeverFollowsTheMouse) {

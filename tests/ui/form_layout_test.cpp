@@ -13,6 +13,7 @@
 #include "look/face.h"
 #include "ui/picture_view.h"
 #include "ui/toggle_switch.h"
+#include "ui/window_place.h"
 
 namespace tonvik::testing {
 namespace {
@@ -175,10 +176,12 @@ TEST_F(FormLayoutTest, ListAndSubMenuMatchTheOperationTable) {
     EXPECT_EQ(offered, subMenu);
 }
 
+// The test screen is smaller than the window: the title bar stays on it.
 QPoint CentredAt(int clientWidth, int clientHeight) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    return {screen.x() + screen.width() / 2 - clientWidth / 2,
-            screen.y() + screen.height() / 2 - clientHeight / 2};
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint at = ui::CentredPosition(area, QSize(clientWidth, clientHeight), QSize());
+    EXPECT_TRUE(area.contains(at));
+    return at;
 }
 
 void DoubleClickBackground(QWidget* form) {
