@@ -1,4 +1,5 @@
 #include <QMessageBox>
+#include <filesystem>
 #include <functional>
 
 #include "form_fixture.h"
@@ -31,6 +32,8 @@ TEST_F(FormMessagesTest, OwnMessagesArePolishAndTheClassLibrarysStayEnglish) {
     const std::string picture = Picture("p.bmp", 6, 4);
     const std::string damaged = dir.File("damaged.png");
     WriteText(damaged, "\x89PNG\r\n\x1a\n and then nothing a PNG file holds");
+    const std::string jpeg = WritePicture(dir, "cut.jpg", TestPicture(64, 48));
+    std::filesystem::resize_file(jpeg, std::filesystem::file_size(jpeg) / 2);
     struct Case {
         const char* what;
         std::function<void()> step;
@@ -44,6 +47,9 @@ TEST_F(FormMessagesTest, OwnMessagesArePolishAndTheClassLibrarysStayEnglish) {
         {"size too large", [&] { Resize("100000", "100000"); }, "Obraz jest za duży"},
         {"damaged file", [&] { Open(damaged); },
          "Nie można wczytać obrazu: plik PNG jest uszkodzony ("},
+        {"JPEG file cut short", [&] { Open(jpeg); },
+         "Nie można wczytać obrazu: plik JPEG jest uszkodzony (plik JPEG kończy się "
+         "przedwcześnie)"},
         {"folder missing",
          [&] {
              Open(picture);
@@ -95,6 +101,25 @@ TEST(MessagesTest, DetailsAndKindsArePolishAndNamesAreKept) {
          "zaledwie 0 bajtach danych obrazu)"},
         {"The file \"/tmp/a.png\" changed while it was read",
          "Plik „/tmp/a.png” zmienił się w trakcie wczytywania"},
+        {"Cannot read the picture: the JPEG file is damaged (Not a JPEG file: starts with 0x89 "
+         "0x50)",
+         "Nie można wczytać obrazu: plik JPEG jest uszkodzony (to nie jest plik JPEG: zaczyna "
+         "się bajtami 0x89 0x50)"},
+        {"Cannot read the picture: the JPEG file is damaged (Corrupt JPEG data: premature end "
+         "of data segment)",
+         "Nie można wczytać obrazu: plik JPEG jest uszkodzony (uszkodzone dane JPEG: segment "
+         "danych kończy się przedwcześnie)"},
+        {"Cannot write the JPEG file: Insufficient memory (case 4)",
+         "Nie można zapisać pliku JPEG: za mało pamięci (przypadek 4)"},
+        // The window names the limit in plain words; the variable is the README's.
+        {"The picture is too large: 20000 x 20000 pixels exceeds the limit of 128 megapixels "
+         "(set TONVIK_MAX_MEGAPIXELS to raise it)",
+         "Obraz jest za duży: 20000 x 20000 pikseli, a program otwiera obrazy do 128 "
+         "megapikseli (milionów pikseli)"},
+        {"The file \"/a/b.bmp\" is too large: 3000000000 bytes, more than the 2304 MiB a picture "
+         "within the limit of 128 megapixels can need (set TONVIK_MAX_MEGAPIXELS to raise it)",
+         "Plik „/a/b.bmp” jest za duży: 3000000000 bajtów, a obraz w granicach 128 megapikseli, "
+         "do których program otwiera obrazy, zajmuje w pliku najwyżej 2304 MiB"},
         {"Something new the catalogue has not heard of", "Something new the catalogue has not "
                                                          "heard of"},
     };
