@@ -29,6 +29,7 @@ public:
         return std::nullopt;
     }
     bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
+    bool AskRisky(QWidget*, const QString&, const QString&) override { return true; }
     void ShowMessage(QWidget*, const QString&) override {}
     void ShowException(QWidget*, const QString& message) override {
         std::fprintf(stderr, "error: %s\n", message.toUtf8().constData());

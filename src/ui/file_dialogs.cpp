@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -17,15 +18,50 @@ const char* FolderKey(TFileDialog::Kind kind) {
     return kind == TFileDialog::Kind::Open ? "folders/open" : "folders/save";
 }
 
-// The folder this kind of dialog was last answered in, empty before the first answer.
-QString LastFolder(TFileDialog::Kind kind) {
-    return Settings().value(FolderKey(kind)).toString();
-}
-
 } // namespace
 
-bool TFileDialog::Execute(TFormServices& services, QWidget* parent) {
-    const QString offer = FileName.isEmpty() ? LastFolder(kind_) : FileName;
+bool UsableFolder(const QString& folder) {
+    if (folder.isEmpty()) {
+        return false;
+    }
+    const QFileInfo info(folder);
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty() || !info.isDir()) {
+        return false;
+    }
+    for (const char* pseudo : {"/proc", "/sys", "/dev"}) {
+        const QString root = QString::fromLatin1(pseudo);
+        if (real == root || real.startsWith(root + '/')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TFileDialog::StartFolder(const QString& picture) const {
+    if (!picture.isEmpty()) {
+        const QString folder = QFileInfo(picture).absolutePath();
+        if (UsableFolder(folder)) {
+            return folder;
+        }
+    }
+    const QString last = Settings().value(FolderKey(kind_)).toString();
+    return UsableFolder(last) ? last : QDir::homePath();
+}
+
+QString TFileDialog::Offer(const QString& picture) const {
+    if (FileName.isEmpty() || answeredFor_ != picture) {
+        return StartFolder(picture);
+    }
+    const QFileInfo name(FileName);
+    if (UsableFolder(name.absolutePath())) {
+        return FileName;
+    }
+    return QDir(StartFolder(picture)).filePath(name.fileName());
+}
+
+bool TFileDialog::Execute(TFormServices& services, QWidget* parent, const QString& picture) {
+    const QString offer = Offer(picture);
     const std::optional<QString> chosen = kind_ == Kind::Open
                                               ? services.OpenFileName(parent, Filter, offer)
                                               : services.SaveFileName(parent, Filter, offer);
@@ -33,8 +69,15 @@ bool TFileDialog::Execute(TFormServices& services, QWidget* parent) {
         return false;
     }
     FileName = *chosen;
-    Settings().setValue(FolderKey(kind_), QFileInfo(FileName).absolutePath());
+    answeredFor_ = picture;
     return true;
+}
+
+void TFileDialog::RememberFolder(const QString& path) const {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (UsableFolder(folder)) {
+        Settings().setValue(FolderKey(kind_), folder);
+    }
 }
 
 } // namespace tonvik::ui

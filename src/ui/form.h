@@ -116,6 +116,9 @@ private:
     // Runs `work` in the frame of a turn or mirror over `columns` columns.
     void RunInTurnFrame(int columns, const std::function<void(const effects::ProgressFn&)>& work);
     void ResizeImage();
+    // Runs `work` off the GUI thread inside the frame of a long operation; raises what
+    // the work raised.
+    void RunOffThread(const std::function<void()>& work);
     void SetControlsEnabled(bool enabled);
     void Button4Click();
     void Edit2KeyUp();

@@ -2,13 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <thread>
 
 #include "effects/geometry.h"
 #include "ui/form.h"
@@ -111,6 +114,33 @@ void TForm5::RunInTurnFrame(int columns,
     work(frame.Progress());
     frame.Finish();
     ShowWorkBitmap(frame.Events());
+}
+
+// The work runs on a thread of its own while the window goes on painting, with the bar
+// moving at the full height as for a turn; the window then takes the height it had. An
+// error the work raises reaches the caller once the window is whole again.
+void TForm5::RunOffThread(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    {
+        TBusyFrame frame(*this, ClientHeight());
+        SetClientHeight(kFullHeight);
+        frame.Begin(0); // no measure of the work: the bar only shows that it goes on
+        QEventLoop waiting;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        waiting.exec();
+        // The loop also ends when the application quits; the work is still waited for.
+        worker.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void TForm5::RunFlipOrTurn(Operation op) {

@@ -6,7 +6,7 @@
 namespace tonvik::ui {
 
 void TForm5::Button1Click() {
-    if (!OpenDialog1.Execute(*services_, this)) {
+    if (!OpenDialog1.Execute(*services_, this, FromPath(document_.FileName()))) {
         return;
     }
     // A later reload reads the file chosen last, also when this load fails.
@@ -31,6 +31,7 @@ void TForm5::LoadPicture() {
     }
     if (result == Result::Loaded) {
         ShowWorkBitmap();
+        OpenDialog1.RememberFolder(FromPath(document_.FileName()));
     }
     DoneBeep();
 }

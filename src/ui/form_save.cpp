@@ -23,21 +23,24 @@ void TForm5::ZapiszjakoICO1Click() {}
 
 // With no picture nothing is asked. The dialog keeps the name as the user gave it; the
 // format's extension is appended unless the name ends in it already. The dialog cannot
-// see that final name, so the question before replacing a file is asked here, once.
+// see that final name, so the question before replacing a file is asked here, once. The
+// file is written off the GUI thread, the window painting meanwhile; its folder is
+// remembered only once the file is there.
 void TForm5::SavePicture(document::SaveFormat format, const QString& filter) {
     document_.RequirePicture();
     SaveDialog1.Filter = filter;
-    if (!SaveDialog1.Execute(*services_, this)) {
+    if (!SaveDialog1.Execute(*services_, this, FromPath(document_.FileName()))) {
         return;
     }
     const std::string path = document::Document::FinalName(format, ToPath(SaveDialog1.FileName));
     const QFileInfo target(FromPath(path));
     if ((target.exists() || target.isSymLink()) &&
-        !services_->AskYesNo(this, QString::fromUtf8(kProgramName),
-                             QString("Plik %1 już istnieje. Zastąpić?").arg(FromPath(path)))) {
+        !services_->AskRisky(this, QString::fromUtf8(kProgramName),
+                             QString("Plik „%1” już istnieje. Zastąpić?").arg(FromPath(path)))) {
         return;
     }
-    document_.SaveTo(format, path);
+    RunOffThread([&] { document_.SaveTo(format, path); });
+    SaveDialog1.RememberFolder(FromPath(path));
 }
 
 } // namespace tonvik::ui

@@ -45,6 +45,10 @@ bool TQtServices::AskYesNo(QWidget* parent, const QString& caption, const QStrin
     return box.exec() != QMessageBox::No;
 }
 
+bool TQtServices::AskRisky(QWidget* parent, const QString& caption, const QString& text) {
+    return MakeRiskyQuestion(parent, caption, text)->exec() == QMessageBox::Yes;
+}
+
 void TQtServices::ShowMessage(QWidget* parent, const QString& text) {
     MakeMessageBox(parent, text)->exec();
 }
@@ -59,6 +63,16 @@ void TQtServices::DoneBeep() {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text) {
     return MakeBox(QMessageBox::NoIcon, parent, text);
+}
+
+std::unique_ptr<QMessageBox> MakeRiskyQuestion(QWidget* parent, const QString& caption,
+                                               const QString& text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
 }
 
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message) {

@@ -23,6 +23,8 @@ public:
                                                 const QString& fileName) = 0;
     // A Yes/No question with the information icon; true unless the answer is No.
     virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A question whose Yes destroys something (see MakeRiskyQuestion); true only for Yes.
+    virtual bool AskRisky(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A plain message with a single OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
     // The application's error box.
@@ -38,6 +40,7 @@ public:
     std::optional<QString> SaveFileName(QWidget* parent, const QString& filter,
                                         const QString& fileName) override;
     bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    bool AskRisky(QWidget* parent, const QString& caption, const QString& text) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowException(QWidget* parent, const QString& message) override;
     void DoneBeep() override;
@@ -45,6 +48,10 @@ public:
 
 // The box ShowMessage shows: plain text the user can select and copy.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text);
+// The box AskRisky shows: the question icon, Yes and No, No the default, so that a key
+// pressed in haste keeps what is there.
+std::unique_ptr<QMessageBox> MakeRiskyQuestion(QWidget* parent, const QString& caption,
+                                               const QString& text);
 // The error box, also used by the entry point before any window exists.
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message);
 

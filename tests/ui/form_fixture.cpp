@@ -43,6 +43,7 @@ std::optional<QString> TRecorder::SaveFileName(QWidget*, const QString& filter,
 }
 
 bool TRecorder::AskYesNo(QWidget*, const QString& caption, const QString& text) {
+    risky.append(false);
     questionCaptions.append(caption);
     questions.append(text);
     if (closeAnswers.empty()) {
@@ -51,6 +52,12 @@ bool TRecorder::AskYesNo(QWidget*, const QString& caption, const QString& text) 
     }
     const bool yes = closeAnswers.front();
     closeAnswers.pop_front();
+    return yes;
+}
+
+bool TRecorder::AskRisky(QWidget* parent, const QString& caption, const QString& text) {
+    const bool yes = AskYesNo(parent, caption, text);
+    risky.last() = true;
     return yes;
 }
 

@@ -26,6 +26,7 @@ public:
     std::optional<QString> SaveFileName(QWidget*, const QString& filter,
                                         const QString& fileName) override;
     bool AskYesNo(QWidget*, const QString& caption, const QString& text) override;
+    bool AskRisky(QWidget*, const QString& caption, const QString& text) override;
     void ShowMessage(QWidget*, const QString& text) override { messages.append(text); }
     void ShowException(QWidget*, const QString& message) override { errors.append(message); }
     void DoneBeep() override { ++beeps; }
@@ -35,6 +36,7 @@ public:
     std::deque<bool> closeAnswers; // true: Yes
     QStringList openFilters, openOffers, saveFilters, saveOffers;
     QStringList questionCaptions, questions, messages, errors;
+    QList<bool> risky; // per question: asked with No as the default
     int beeps = 0;
 };
 

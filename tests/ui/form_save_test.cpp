@@ -1,4 +1,8 @@
 #include <QDir>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "form_fixture.h"
@@ -46,7 +50,8 @@ TEST_F(FormSaveTest, EachFormatIsWrittenWithItsExtensionAppended) {
             EXPECT_EQ(back, edited);
         }
     }
-    EXPECT_EQ(rec->saveOffers[0], "");
+    EXPECT_EQ(rec->saveOffers[0], QString::fromStdString(dir.Path().string()))
+        << "the first save starts in the picture's folder";
     EXPECT_EQ(rec->saveOffers[1], QString::fromStdString(dir.File("photo")))
         << "the name as given, without the appended extension";
     EXPECT_EQ(rec->saveOffers[2], QString::fromStdString(dir.File("shot.JPG")));
@@ -79,13 +84,14 @@ TEST_F(FormSaveTest, CancelWritesNothingAndFailuresShowOneError) {
         << "no temporary file left behind";
 }
 
-// The question names the final name, is asked once, and "Nie" writes nothing.
+// The question names the final name in quotes, is asked once with "Nie" as its default,
+// and "Nie" writes nothing.
 TEST_F(FormSaveTest, ReplacingAFileIsAskedOnceOnTheFinalName) {
     Open(Picture("source.bmp"));
     const std::string existing = dir.File("old.png");
     WriteText(existing, "old content");
     const QString question =
-        QString("Plik %1 już istnieje. Zastąpić?").arg(QString::fromStdString(existing));
+        QString("Plik „%1” już istnieje. Zastąpić?").arg(QString::fromStdString(existing));
     for (bool yes : {false, true}) {
         rec->saveAnswers.push_back(QString::fromStdString(dir.File("old")));
         rec->closeAnswers.push_back(yes);
@@ -93,10 +99,71 @@ TEST_F(FormSaveTest, ReplacingAFileIsAskedOnceOnTheFinalName) {
         ASSERT_EQ(rec->questions.size(), yes ? 2 : 1);
         EXPECT_EQ(rec->questions.last(), question);
         EXPECT_EQ(rec->questionCaptions.last(), "Tonvik");
+        EXPECT_TRUE(rec->risky.last());
         EXPECT_EQ(std::filesystem::file_size(existing) == 11u, !yes);
     }
     EXPECT_EQ(ReadBack(existing), Shown());
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// While a large picture is written the window goes on: its events are handled, the bar
+// shows at the full height and the controls are off. Afterwards the window is as it was;
+// a failed save shows its message and changes nothing.
+TEST_F(FormSaveTest, SavingRunsInTheFrameOfALongOperation) {
+    Open(Picture("large.bmp", 2400, 1800));
+    Action("Negatyw2")->trigger();
+    const QImage edited = Shown();
+    const std::string target = dir.File("large.png");
+    struct Seen {
+        bool barShown;
+        bool buttonOn;
+        int height;
+        bool written;
+    };
+    std::vector<Seen> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        seen.push_back({Find<QProgressBar>("ProgressBar1")->isVisible(),
+                        Find<QPushButton>("Button1")->isEnabled(), form->ClientHeight(),
+                        std::filesystem::exists(target)});
+    });
+    watch.start(0);
+    rec->saveAnswers.push_back(QString::fromStdString(dir.File("large")));
+    Action("ZapiszjakoPNG1")->trigger();
+    watch.stop();
+    ASSERT_FALSE(seen.empty()) << "the window's events were handled while it saved";
+    EXPECT_TRUE(seen.front().barShown);
+    EXPECT_FALSE(seen.front().buttonOn);
+    EXPECT_EQ(seen.front().height, ui::TForm5::kFullHeight);
+    EXPECT_FALSE(seen.front().written);
+    EXPECT_FALSE(Find<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(form->ClientHeight(), ui::TForm5::kCompactHeight);
+    EXPECT_EQ(ReadBack(target), edited);
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+
+    rec->saveAnswers.push_back(QString::fromStdString(dir.File("missing-folder/large")));
+    Action("ZapiszjakoPNG1")->trigger();
+    ASSERT_EQ(rec->errors.size(), 1);
+    EXPECT_TRUE(rec->errors[0].startsWith("Nie można zapisać pliku"))
+        << rec->errors[0].toStdString();
+    EXPECT_FALSE(Find<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(form->ClientHeight(), ui::TForm5::kCompactHeight);
+    EXPECT_EQ(form->Doc().Log().Text(), "\nNegatyw");
+    EXPECT_EQ(Shown(), edited);
+    EXPECT_EQ(ReadBack(target), edited);
+}
+
+// Enter or Escape in haste keeps the file.
+TEST(RiskyQuestionTest, HasTheQuestionIconAndNoAsDefaultAndEscape) {
+    const auto box = ui::MakeRiskyQuestion(nullptr, "Tonvik", "Plik „/a/b.png” już istnieje.");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->windowTitle(), "Tonvik");
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
 }
 
 TEST_F(FormSaveTest, TheIconItemIsNeverShownAndDoesNothing) {
