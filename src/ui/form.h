@@ -101,6 +101,8 @@ private:
     void Edit2KeyDown(int Key);
     void Edit4KeyDown(int Key);
     void ComboBox1KeyDown(int Key);
+    // A key pressed in the open effect list; true when it was handled.
+    bool OpenListKey(QKeyEvent& key);
     void Wyostrzyj2Click();
     void Negatyw2Click();
     void Relief2Click();
@@ -179,6 +181,7 @@ private:
     QAction* Cofnij1 = nullptr;
     QAction* Ponow1 = nullptr;
     bool terminateRequested_ = false;
+    bool forwardingListKey_ = false;  // OpenListKey is handing a key to the open list
     std::uint64_t shownRevision_ = 0; // the document's revision the view shows
 };
 

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,29 @@ void TForm5::InstallKeyHandlers() {
           static_cast<QWidget*>(Edit4), static_cast<QWidget*>(ComboBox1)}) {
         control->installEventFilter(this);
     }
+    // With the list open its keys go to the open list.
+    ComboBox1->view()->installEventFilter(this);
+}
+
+// The open list moves its highlight by the keys as it would, and the list takes each entry
+// the keyboard moves to, as the closed list does: the change handler runs for it. F1
+// reloads there as in the closed list. Mouse moves over the open list only highlight.
+bool TForm5::OpenListKey(QKeyEvent& key) {
+    if (forwardingListKey_) {
+        return false;
+    }
+    QAbstractItemView* list = ComboBox1->view();
+    forwardingListKey_ = true;
+    QCoreApplication::sendEvent(list, &key);
+    forwardingListKey_ = false;
+    const int row = list->currentIndex().row();
+    if (list->isVisible() && row >= 0 && row != ComboBox1->currentIndex()) {
+        ComboBox1->setCurrentIndex(row);
+    }
+    if (key.key() == Qt::Key_F1) {
+        Protect([this] { ComboBox1KeyDown(Qt::Key_F1); });
+    }
+    return true;
 }
 
 // The keys are only looked at: each control still handles them as usual afterwards.
@@ -28,6 +52,9 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     }
     if (TakeDrop(event)) {
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == ComboBox1->view()) {
+        return OpenListKey(*static_cast<QKeyEvent*>(event));
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +84,49 @@ TEST_F(FormApplyTest, ArrowKeysInTheClosedListApplyEachEntryPassedWhenTicked) {
     EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), 3);
     EXPECT_EQ(Log(), "") << "unticked, a change only rearranges the window";
     EXPECT_EQ(form->ClientHeight(), TForm5::kCompactHeight);
+}
+
+// With the list open the keys go where the desktop sends them, to the open list: each
+// entry the arrows reach is taken and applied, Enter applies nothing more, F1 reloads.
+TEST_F(FormApplyTest, TheOpenListTakesEachEntryTheKeysReachAndF1Reloads) {
+    auto* list = Find<QComboBox>("ComboBox1");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto press = [&](Qt::Key key) {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(form->windowHandle(), key);
+    };
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(list->view()->currentIndex().row(), 2);
+    EXPECT_EQ(Log(), "\nWyostrzyj\nNegatyw");
+    press(Qt::Key_Up);
+    EXPECT_EQ(Log(), "\nWyostrzyj\nNegatyw\nWyostrzyj");
+    EXPECT_EQ(Shown(),
+              CoreResult(path, {Operation::Sharpen, Operation::Negate, Operation::Sharpen}));
+
+    press(Qt::Key_F1);
+    EXPECT_EQ(Log(), "") << "F1 reloads";
+    EXPECT_EQ(Shown(), CoreResult(path, {}));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(Log(), "") << "Enter takes the entry already taken";
+
+    Untick();
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+    press(Qt::Key_End);
+    EXPECT_EQ(list->currentIndex(), 13);
+    EXPECT_EQ(form->ClientHeight(), TForm5::kFullHeight) << "the window is rearranged";
+    EXPECT_EQ(Log(), "");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(list->currentIndex(), 13);
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 
 TEST_F(FormApplyTest, ChoosingAnEntryRearrangesTheWindow) {
