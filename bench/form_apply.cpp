@@ -94,5 +94,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     benchWindow.reset();
     tonvik::bench::CloseJpegForm();
+    tonvik::bench::CloseViewForms();
     return 0;
 }

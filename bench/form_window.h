@@ -68,5 +68,7 @@ inline void Select(ui::TForm5& form, document::Operation op) {
 
 // Closes the window form_open.cpp keeps; before the application object goes.
 void CloseJpegForm();
+// The same for the windows form_view.cpp keeps.
+void CloseViewForms();
 
 } // namespace tonvik::bench

@@ -81,29 +81,33 @@ void SumRows(const TBitmap& src, const Taps& rows, int y, std::uint16_t* sums, s
     }
 }
 
-// Bpp bytes per source pixel, blue, green, red first.
-template <int Bpp>
+// Bpp bytes per source pixel, blue, green, red first; Channels of them averaged (4: the
+// fourth too), the fourth byte of the result 0xFF otherwise.
+template <int Bpp, int Channels>
 void SumColumns(const std::uint16_t* sums, const Taps& columns, int width, std::uint8_t* out) {
     for (int x = 0; x < width; ++x) {
         const std::uint16_t* w = columns.Weights(x);
         const std::uint16_t* in = sums + std::size_t{Bpp} * columns.first[x];
-        std::uint32_t acc[3] = {kOne * kOne / 2, kOne * kOne / 2, kOne * kOne / 2};
+        std::uint32_t acc[Channels];
+        std::fill(acc, acc + Channels, std::uint32_t{kOne * kOne / 2});
         for (int t = 0; t < columns.Count(x); ++t) {
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < Channels; ++k) {
                 acc[k] += std::uint32_t{w[t]} * in[Bpp * t + k];
             }
         }
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < Channels; ++k) {
             out[4 * x + k] = static_cast<std::uint8_t>(acc[k] >> 16);
         }
-        out[4 * x + 3] = 0xFF;
+        if constexpr (Channels == 3) {
+            out[4 * x + 3] = 0xFF;
+        }
     }
 }
 
 } // namespace
 
-void AreaScale(const TBitmap& src, std::uint8_t* out, std::ptrdiff_t stride, int width,
-               int height) {
+void AreaScale(const TBitmap& src, std::uint8_t* out, std::ptrdiff_t stride, int width, int height,
+               bool averageFourth) {
     if (src.Empty() || width <= 0 || height <= 0) {
         return;
     }
@@ -112,7 +116,7 @@ void AreaScale(const TBitmap& src, std::uint8_t* out, std::ptrdiff_t stride, int
         TBitmap copy;
         copy.Assign(src);
         copy.SetPixelFormat(PixelFormat::pf32bit);
-        AreaScale(copy, out, stride, width, height);
+        AreaScale(copy, out, stride, width, height, averageFourth);
         return;
     }
     const Taps rows = MakeTaps(src.Height(), height);
@@ -123,10 +127,12 @@ void AreaScale(const TBitmap& src, std::uint8_t* out, std::ptrdiff_t stride, int
         for (int y = begin; y < end; ++y) {
             SumRows(src, rows, y, sums.data(), n);
             std::uint8_t* row = out + y * stride;
-            if (wide) {
-                SumColumns<4>(sums.data(), columns, width, row);
+            if (wide && averageFourth) {
+                SumColumns<4, 4>(sums.data(), columns, width, row);
+            } else if (wide) {
+                SumColumns<4, 3>(sums.data(), columns, width, row);
             } else {
-                SumColumns<3>(sums.data(), columns, width, row);
+                SumColumns<3, 3>(sums.data(), columns, width, row);
             }
         }
     });

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "system/parallel.h"
+
 namespace tonvik::ui {
 
 namespace {
@@ -56,7 +58,68 @@ QImage PaletteWithAlpha(const TBitmap& bitmap, const std::vector<std::uint8_t>& 
     return image;
 }
 
+// The colours of a palette picture's entries, premultiplied, with the entries' opacity.
+std::vector<QRgb> PremultipliedPalette(const TBitmap& bitmap,
+                                       const std::vector<std::uint8_t>& alpha) {
+    const std::vector<RGBQuad>& palette = bitmap.Palette();
+    std::vector<QRgb> colours(256, qRgba(0, 0, 0, 255));
+    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
+        const int a = i < alpha.size() ? alpha[i] : 255;
+        colours[i] = qPremultiply(qRgba(palette[i].r, palette[i].g, palette[i].b, a));
+    }
+    return colours;
+}
+
+// Calls `row(y, out)` for every row, rows shared out over the worker threads.
+template <class Row> void EachRow(TBitmap& out, const Row& row) {
+    const int height = out.Height();
+    ParallelFor(height, BandGrain(height, 16), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            row(y, reinterpret_cast<QRgb*>(out.ScanLine(y)));
+        }
+    });
+}
+
 } // namespace
+
+void PremultipliedCopy(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha,
+                       TBitmap& out) {
+    const int width = bitmap.Width();
+    const PixelFormat format = bitmap.GetPixelFormat();
+    if (bitmap.Empty()) {
+        out.Allocate(0, 0, PixelFormat::pf32bit);
+        return;
+    }
+    if (HasPalette(format)) {
+        const std::vector<QRgb> colours = PremultipliedPalette(bitmap, paletteAlpha);
+        const int bits = BitsPerPixel(format);
+        out.Allocate(width, bitmap.Height(), PixelFormat::pf32bit);
+        EachRow(out, [&](int y, QRgb* to) {
+            const std::uint8_t* in = bitmap.ScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                to[x] = colours[IndexAt(in, x, bits)];
+            }
+        });
+        return;
+    }
+    if (format != PixelFormat::pf32bit) {
+        out.AssignConverted(bitmap, PixelFormat::pf32bit);
+        EachRow(out, [&](int, QRgb* row) {
+            for (int x = 0; x < width; ++x) {
+                row[x] |= 0xFF000000u;
+            }
+        });
+        return;
+    }
+    out.Allocate(width, bitmap.Height(), PixelFormat::pf32bit);
+    EachRow(out, [&](int y, QRgb* to) {
+        // Our pixels are B, G, R, fourth byte in memory: a QRgb's own layout.
+        const auto* in = reinterpret_cast<const QRgb*>(bitmap.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            to[x] = qPremultiply(in[x]);
+        }
+    });
+}
 
 QImage ToQImageWithAlpha(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha) {
     if (bitmap.Empty()) {

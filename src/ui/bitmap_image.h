@@ -19,4 +19,11 @@ QImage ToQImage(const TBitmap& bitmap, QImage reuse = QImage());
 // opacity paletteAlpha[i] (opaque past its end). Other formats are opaque.
 QImage ToQImageWithAlpha(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
 
+// The same picture as ToQImageWithAlpha, made into `out` as pf32bit with its colours
+// premultiplied by their opacity and the opacity in the fourth byte: the memory of a
+// Format_ARGB32_Premultiplied image, which scales by plain averaging. Formats without
+// transparency come out opaque. The rows are split over the worker threads.
+void PremultipliedCopy(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha,
+                       TBitmap& out);
+
 } // namespace tonvik::ui

@@ -49,7 +49,8 @@ void TForm5::ShowWorkBitmap(const std::function<void()>& between) {
     }
     // A PNG file's transparency shows, over the window's colour, until the first operation.
     if (document_.HasStoredTransparency()) {
-        Image1->AssignTransparent(document_.Work(), document_.PaletteAlpha());
+        Image1->AssignTransparent(document_.Work(), document_.PaletteAlpha(),
+                                  document_.Metadata().icc);
     } else {
         Image1->Assign(document_.Work(), document_.Metadata().icc, between);
     }

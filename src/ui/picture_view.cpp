@@ -55,16 +55,17 @@ void TPictureView::Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>
     }
     WarmRest(room);
     icc_ = icc;
-    transparent_ = QImage();
+    transparent_ = false;
     Invalidate();
 }
 
 void TPictureView::AssignTransparent(const TBitmap& bitmap,
-                                     const std::vector<std::uint8_t>& paletteAlpha) {
+                                     const std::vector<std::uint8_t>& paletteAlpha,
+                                     const std::vector<std::uint8_t>& icc) {
     restWarmer_.Stop();
-    picture_.Assign(bitmap);
-    icc_.clear();
-    transparent_ = ToQImageWithAlpha(bitmap, paletteAlpha);
+    PremultipliedCopy(bitmap, paletteAlpha, picture_);
+    icc_ = icc;
+    transparent_ = true;
     Invalidate();
 }
 
@@ -99,9 +100,20 @@ void TPictureView::WarmRest(std::span<std::uint8_t> room) {
 }
 
 QImage TPictureView::Picture() const {
-    QImage image = ToQImage(picture_);
+    if (!transparent_ || picture_.Empty()) {
+        QImage image = ToQImage(picture_);
+        ConvertToDisplayColours(image, icc_);
+        return image;
+    }
+    QImage image(picture_.Width(), picture_.Height(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture_.Height(); ++y) {
+        std::memcpy(image.scanLine(y), picture_.ScanLine(y), 4 * std::size_t(picture_.Width()));
+    }
     ConvertToDisplayColours(image, icc_);
-    return image;
+    QImage shown(image.size(), QImage::Format_RGB32);
+    shown.fill(palette().color(QPalette::Window));
+    QPainter(&shown).drawImage(0, 0, image);
+    return shown;
 }
 
 void TPictureView::SetProportional(bool proportional) {
@@ -134,21 +146,17 @@ void TPictureView::paintEvent(QPaintEvent*) {
     if (dest.isEmpty()) {
         return;
     }
-    if (!transparent_.isNull() && (!scaledValid_ || scaled_.size() != dest.size())) {
-        scaled_ = transparent_.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaledValid_ = true;
-        ++scaleCount_;
-    }
     if (!scaledValid_ || scaled_.size() != dest.size()) {
-        if (scaled_.size() != dest.size() || !scaled_.isDetached() ||
-            scaled_.format() != QImage::Format_RGB32) {
-            scaled_ = QImage(dest.size(), QImage::Format_RGB32);
+        const QImage::Format format =
+            transparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (scaled_.size() != dest.size() || !scaled_.isDetached() || scaled_.format() != format) {
+            scaled_ = QImage(dest.size(), format);
             if (scaled_.isNull()) {
                 return; // no memory for even the view: paint nothing rather than fail
             }
         }
         effects::AreaScale(picture_, scaled_.bits(), scaled_.bytesPerLine(), dest.width(),
-                           dest.height());
+                           dest.height(), transparent_);
         ConvertToDisplayColours(scaled_, icc_);
         scaledValid_ = true;
         ++scaleCount_;

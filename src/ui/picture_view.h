@@ -29,12 +29,15 @@ public:
     void Assign(const TBitmap& bitmap, const std::vector<std::uint8_t>& icc = {},
                 const std::function<void()>& between = {});
     // The same for a picture that carries its file's transparency (see ToQImageWithAlpha):
-    // where it is transparent, the window's colour shows through.
-    void AssignTransparent(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha);
+    // where it is transparent, the window's colour shows through. Scaled by the same
+    // scaler, on its premultiplied colours.
+    void AssignTransparent(const TBitmap& bitmap, const std::vector<std::uint8_t>& paletteAlpha,
+                           const std::vector<std::uint8_t>& icc = {});
     void SetProportional(bool proportional);
     bool Proportional() const { return proportional_; }
 
-    // The full-size picture shown, as an opaque image of its own, and where it is drawn.
+    // The full-size picture shown, as an opaque image of its own (a transparent one over
+    // the window's colour), and where it is drawn.
     QImage Picture() const;
     QRect DestRect() const;
     // How often the picture was scaled for painting; a repaint alone does not scale.
@@ -54,7 +57,7 @@ private:
 
     TBitmap picture_;
     PageWarmer restWarmer_;         // stopped before picture_ changes or goes
-    QImage transparent_;            // with the opacity of each pixel; null for an opaque picture
+    bool transparent_ = false;      // picture_ holds premultiplied colours and their opacity
     std::vector<std::uint8_t> icc_; // the colour profile of picture_'s values
     QImage scaled_;
     QRect scaledDest_; // where scaled_ was last drawn

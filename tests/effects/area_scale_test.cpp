@@ -14,9 +14,10 @@ using tonvik::testing::RandomPicture;
 
 namespace {
 
-std::vector<std::uint8_t> Scale(const TBitmap& src, int width, int height) {
+std::vector<std::uint8_t> Scale(const TBitmap& src, int width, int height,
+                                bool averageFourth = false) {
     std::vector<std::uint8_t> out(std::size_t{4} * width * height);
-    effects::AreaScale(src, out.data(), std::ptrdiff_t{4} * width, width, height);
+    effects::AreaScale(src, out.data(), std::ptrdiff_t{4} * width, width, height, averageFourth);
     return out;
 }
 
@@ -38,7 +39,8 @@ double ExactMean(const TBitmap& src, int width, int height, int x, int y, int ch
 }
 
 // Every small size each way, shrinking and enlarging: each colour within two levels of
-// the exact area mean (the weights are kept to 1/256), the fourth byte always 0xFF.
+// the exact area mean (the weights are kept to 1/256), the fourth byte 0xFF, or, when it
+// is averaged too (an opacity), within two levels of its mean, the colours unchanged.
 TEST(AreaScaleTest, SmallSizesStayCloseToTheExactAreaMean) {
     for (int sw = 1; sw <= 7; ++sw) {
         for (int sh = 1; sh <= 5; ++sh) {
@@ -46,15 +48,19 @@ TEST(AreaScaleTest, SmallSizesStayCloseToTheExactAreaMean) {
             for (int dw : {1, 2, 3, 5, 9}) {
                 for (int dh : {1, 2, 4, 7}) {
                     const std::vector<std::uint8_t> out = Scale(src, dw, dh);
+                    const std::vector<std::uint8_t> withFourth = Scale(src, dw, dh, true);
                     for (int y = 0; y < dh; ++y) {
                         for (int x = 0; x < dw; ++x) {
-                            const std::uint8_t* px = &out[4 * (std::size_t{1} * y * dw + x)];
+                            const std::size_t at = 4 * (std::size_t{1} * y * dw + x);
+                            const std::uint8_t* px = &out[at];
                             for (int k = 0; k < 3; ++k) {
                                 EXPECT_NEAR(px[k], ExactMean(src, dw, dh, x, y, k), 2.0)
                                     << sw << "x" << sh << " to " << dw << "x" << dh << " at " << x
                                     << "," << y;
+                                EXPECT_EQ(withFourth[at + k], px[k]);
                             }
                             EXPECT_EQ(px[3], 0xFF);
+                            EXPECT_NEAR(withFourth[at + 3], ExactMean(src, dw, dh, x, y, 3), 2.0);
                         }
                     }
                 }

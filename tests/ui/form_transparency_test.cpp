@@ -1,3 +1,4 @@
+#include <QColorSpace>
 #include <QImage>
 #include <QPalette>
 
@@ -56,6 +57,35 @@ TEST_F(FormTransparencyTest, APngShowsItsTransparencyOverTheFormUntilTheFirstOpe
         EXPECT_NE(ShownAt(kLeft), FormColour());
         EXPECT_EQ(ShownAt(kRight), QColor(0, 255, 255));
     }
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// A PNG with a profile other than sRGB is shown in sRGB from the start, with its
+// transparency as without it; the first operation changes no colour it keeps.
+TEST_F(FormTransparencyTest, AProfiledPngWithTransparencyIsShownConverted) {
+    const QRgb colour = qRgb(100, 150, 200);
+    QImage opaque(8, 4, QImage::Format_RGB32);
+    opaque.fill(colour);
+    opaque.setColorSpace(QColorSpace::AdobeRgb);
+    Open(WritePicture(dir, "opaque.png", opaque));
+    const QColor converted = ShownAt(kRight);
+    EXPECT_NE(converted, QColor(colour)) << "shown in sRGB";
+
+    QImage half = HalfTransparent(QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            half.setPixel(x, y, colour);
+        }
+    }
+    half.setColorSpace(QColorSpace::AdobeRgb);
+    Open(WritePicture(dir, "half.png", half));
+    ASSERT_FALSE(form->Doc().Metadata().icc.empty());
+    EXPECT_EQ(ShownAt(kLeft), FormColour());
+    EXPECT_EQ(ShownAt(kRight), converted);
+
+    Action("OdbiciePion1")->trigger();
+    EXPECT_EQ(form->Doc().Log().Text(), "\nOdbicie pion");
+    EXPECT_EQ(ShownAt(kRight), converted) << "the colours do not jump";
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 
