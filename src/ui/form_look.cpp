@@ -12,8 +12,8 @@ namespace tonvik::ui {
 
 void TForm5::InstallLook() {
     setWindowIcon(look::WindowIcon());
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName("tonvik");
+    // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
+    QGuiApplication::setDesktopFileName("org.tonvik.Tonvik");
     look::TEffectListLook::Install(ComboBox1);
 
     MenuPainter = std::make_unique<look::TMenuPainter>(true, true);
