@@ -38,7 +38,7 @@ OutputGuard::OutputGuard(const std::vector<std::string>& inputs,
         }
     }
     for (const std::string& given : inputs) {
-        Input in{given, NormalName(given)};
+        Input in{given, NormalName(given), false, FileId{}};
         in.exists = Identify(given, in.id);
         inputs_.push_back(in);
     }

@@ -165,7 +165,7 @@ TEST_F(BatchOnFat, AnEndingSignalWhileSavesAreHeldLeavesNoTemporary) {
     std::vector<std::string> inputs;
     tt::WriteBmpFile((in / "p0.bmp").string(), tt::RandomPicture(300, 300, 3));
     for (int i = 0; i < kInputs; ++i) {
-        inputs.push_back((in / ("p" + std::to_string(i) + ".bmp")).string());
+        inputs.push_back((in / std::string("p").append(std::to_string(i)).append(".bmp")).string());
         if (i > 0) {
             fs::copy_file(inputs[0], inputs[i]);
         }
