@@ -11,10 +11,6 @@ set(system_headers
 string(JOIN "" system_headers ${system_headers})
 set(qt_headers "Q[A-Za-z0-9_]*|Qt[A-Za-z]+/[^>]+|q[a-z0-9_]+\\.h")
 set(qt_free core system files codecs metadata effects document cli)
-# Files whose system calls have not moved behind an interface in src/system yet: the atomic
-# writer's descriptor calls (open, write, sync, rename in the folder) await theirs. A file
-# leaves this list when it has moved; nothing new joins it.
-set(not_moved_yet files/atomic_file_writer.h files/atomic_file_writer.cpp)
 
 set(include_prefix "^[ \t]*#[ \t]*include[ \t]*<")
 set(problems "")
@@ -45,7 +41,7 @@ list(SORT sources)
 foreach(file IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR}/src ${file})
     string(REGEX MATCH "^[^/]+" folder "${name}")
-    if(NOT folder STREQUAL "system" AND NOT name IN_LIST not_moved_yet)
+    if(NOT folder STREQUAL "system")
         check(${file} "${system_headers}" "an operating system header outside src/system")
     endif()
     if(folder IN_LIST qt_free)

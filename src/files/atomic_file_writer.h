@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "files/byte_sink.h"
-
-struct iovec;
+#include "system/durable_file.h"
 
 namespace tonvik {
 
@@ -50,23 +47,12 @@ private:
     void Create();
     void Flush();
     void WriteAll(const std::uint8_t* data, std::size_t size);
-    void WriteAllParts(iovec* parts, std::size_t count);
-    void StartWriteback(std::size_t size);
-    void KeepOwnerAndMode();
+    void WriteBlock(const std::uint8_t* const* pieces, std::size_t count, std::size_t size);
     [[noreturn]] void Fail(const std::string& why);
 
     std::string path_; // as given, for messages
-    std::string dir_;  // the folder of the file replaced (after links)
-    std::string base_; // its name in that folder
-    struct Folder {
-        int fd = -1;
-        ~Folder();
-    } dirFd_;
-    int fd_ = -1;
-    std::uint64_t written_ = 0; // bytes of the file written so far
+    DurableFile file_;
     char tempName_[16] = {};
-    bool hadOldFile_ = false;
-    struct stat old_ {};
     std::vector<std::uint8_t> buffer_;
     std::unique_ptr<TempFileGuard> guard_;
 };

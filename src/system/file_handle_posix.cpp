@@ -8,13 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/last_error_posix.h"
+
 namespace tonvik {
 
 namespace {
-
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
 
 FileInfo InfoFrom(const struct stat& st) {
     FileInfo info;

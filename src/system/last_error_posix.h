@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cerrno>
+#include <system_error>
+
+namespace tonvik {
+
+// The reason the system call just made failed, for the POSIX implementations.
+inline std::error_code LastError() {
+    return {errno != 0 ? errno : EIO, std::system_category()};
+}
+
+} // namespace tonvik
