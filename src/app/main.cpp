@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "instance/instance_channel.h"
+#include "instance/instance_lock.h"
 #include "ui/form.h"
 #include "ui/form_services.h"
 #include "ui/messages.h"
@@ -39,13 +40,15 @@ int Answer(const tonvik::app::StartRequest& request) {
 }
 
 // A later copy gives its file, made absolute (the running copy has its own working
-// folder), to the running one and ends. Names stay the file system's bytes throughout.
+// folder), and the tokens of its launch to the running one and ends. Names stay the file
+// system's bytes throughout.
 int HandOver(const std::string& file) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     const QByteArray path =
         QByteArray::fromStdString(file.empty() || ec ? file : absolute.lexically_normal().string());
-    if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, path) && !file.empty()) {
+    const auto handOver = tonvik::instance::THandOver::FromEnvironment(path);
+    if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, handOver) && !file.empty()) {
         std::cerr << "tonvik: the running copy did not answer; " << file << " was not opened\n";
         return 1;
     }
@@ -62,19 +65,21 @@ int main(int argc, char** argv) {
     if (request.action != tonvik::app::StartRequest::Action::Run) {
         return Answer(request);
     }
+    // The lock is looked at before anything needs the desktop, so that a later copy hands
+    // its file over also where it could not show a window; the window finds it held.
+    if (!tonvik::instance::AcquireInstanceLock(tonvik::ui::TForm5::kInstanceKey)) {
+        const QCoreApplication core(argc, argv);
+        return HandOver(request.file);
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("tonvik");
     QApplication::setApplicationName("tonvik");
     QApplication::setApplicationVersion(TONVIK_VERSION);
-    QApplication::setDesktopFileName("org.tonvik.Tonvik");
     QTranslator translator;
     InstallPolishTranslation(app, translator);
     QString failure;
     try {
         tonvik::ui::TForm5 form;
-        if (form.TerminateRequested()) {
-            return HandOver(request.file);
-        }
         form.show();
         if (!request.file.empty()) {
             const QByteArray file = QByteArray::fromStdString(request.file);

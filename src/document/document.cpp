@@ -26,17 +26,30 @@ Document::LoadResult Document::LoadPicture(const std::string& iconSizeText) {
     if (!FileExists(fileName_)) {
         return LoadResult::Missing;
     }
-    const FileType* type = FindFileType(fileName_);
-    if (type != nullptr) {
+    const std::optional<Reader> reader = ChooseReader();
+    if (reader) {
         try {
-            Decode(type->reader, iconSizeText);
+            Decode(*reader, iconSizeText);
         } catch (const std::bad_alloc&) {
             throw EOutOfResources("Not enough memory to read the picture \"" + fileName_ + "\"");
         }
     }
     log_.Clear();
     history_.Clear();
-    return type != nullptr ? LoadResult::Loaded : LoadResult::Unrecognised;
+    return reader ? LoadResult::Loaded : LoadResult::Unrecognised;
+}
+
+std::optional<Reader> Document::ChooseReader() const {
+    if (!byContent_) {
+        const FileType* type = FindFileType(fileName_);
+        return type != nullptr ? std::optional(type->reader) : std::nullopt;
+    }
+    const std::optional<Reader> reader = ReaderForFile(fileName_);
+    if (!reader) {
+        throw EInvalidGraphic("Tonvik cannot read \"" + fileName_ +
+                              "\": it is not a JPEG, PNG, BMP or icon file");
+    }
+    return reader;
 }
 
 // Decodes into the scratch bitmap and swaps it in only on success, so a damaged file
@@ -73,6 +86,7 @@ void Document::Decode(Reader reader, const std::string& iconSizeText) {
     ApplyOrientation(scratch_, report.orientation);
     std::swap(work_, scratch_);
     ++revision_;
+    savedRevision_ = revision_;
     // A picture read for an operation is never shown with its transparency, and its fourth
     // byte is 0 where the file has no alpha.
     storedTransparency_ =
@@ -354,6 +368,7 @@ std::string Document::SaveTo(SaveFormat format, const std::string& path) const {
         SaveAtomically(path, [&](ByteSink& file) { EncodeBmp(work_, file); });
         break;
     }
+    savedRevision_ = revision_;
     return metadata != nullptr && format == SaveFormat::Jpeg ? JpegMetadataLeftOut(saved) : "";
 }
 

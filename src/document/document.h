@@ -32,7 +32,14 @@ public:
     TBitmap& Work() { return work_; }
     const TBitmap& Work() const { return work_; }
     const std::string& FileName() const { return fileName_; }
-    void SetFileName(std::string name) { fileName_ = std::move(name); }
+    // `byContent`: the name came from outside the window (a command line, a drop), so a
+    // name without one of the five extensions is read by what the file begins with, and
+    // one that is no picture the program reads is refused before anything changes.
+    void SetFileName(std::string name, bool byContent = false) {
+        fileName_ = std::move(name);
+        byContent_ = byContent;
+    }
+    bool ReadsByContent() const { return byContent_; }
     const ChangeLog& Log() const { return log_; }
     int IconSize() const { return iconSize_; }
     bool LastJpegProgressive() const { return jpeg_.ProgressiveEncoding; }
@@ -40,6 +47,10 @@ public:
     // Counts the changes to the working picture (loads and operations), so that a view
     // can tell whether it already shows the latest.
     std::uint64_t Revision() const { return revision_; }
+    // True when there is a picture and it changed after it was last loaded or saved: an
+    // operation, an undo or a redo since then (also one that came back to the same
+    // picture).
+    bool Modified() const { return revision_ != savedRevision_ && !work_.Empty(); }
     // After each load and each change, make the kept bitmaps the size the next operation
     // needs and fault their pages in on a thread while the picture is looked at (the
     // window); off where an operation follows at once (the batch tool).
@@ -106,6 +117,9 @@ public:
 
 private:
     void Decode(Reader reader, const std::string& iconSizeText);
+    // The reader for FileName: by its extension, else, when named from outside, by its
+    // first bytes (refused when they are no picture's).
+    std::optional<Reader> ChooseReader() const;
     void WarmScratch();
     // The working picture moves into the step as it is and a 32-bit copy made in the
     // spare bitmap takes its place; false when there is no memory for the copy.
@@ -137,10 +151,13 @@ private:
     TJpegImage jpeg_;
     TPngImage png_;
     std::string fileName_;
+    bool byContent_ = false;
     ChangeLog log_;
     History history_;
     int iconSize_ = 0;
     std::uint64_t revision_ = 0;
+    // The revision last loaded or saved; saving changes no picture, hence mutable.
+    mutable std::uint64_t savedRevision_ = 0;
     ImageMetadata metadata_;
     std::string metadataWarning_;
     bool keepMetadata_ = true;

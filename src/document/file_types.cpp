@@ -1,6 +1,8 @@
 #include "document/file_types.h"
 
+#include <algorithm>
 #include <array>
+#include <fstream>
 
 #include "core/strings.h"
 
@@ -44,6 +46,40 @@ const FileType* FindFileType(const std::string& path) {
         }
     }
     return nullptr;
+}
+
+std::optional<Reader> ReaderForContent(const std::uint8_t* head, std::size_t size) {
+    struct Signature {
+        std::array<std::uint8_t, 8> bytes;
+        std::size_t size;
+        Reader reader;
+    };
+    static constexpr Signature kSignatures[] = {
+        {{0xFF, 0xD8, 0xFF}, 3, Reader::Jpeg},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 8, Reader::Png},
+        {{'B', 'M'}, 2, Reader::Bmp},
+        {{0, 0, 1, 0}, 4, Reader::Icon},
+    };
+    for (const Signature& signature : kSignatures) {
+        if (size >= signature.size &&
+            std::equal(head, head + signature.size, signature.bytes.begin())) {
+            return signature.reader;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Reader> ReaderForFile(const std::string& path) {
+    if (const FileType* type = FindFileType(path)) {
+        return type->reader;
+    }
+    std::array<std::uint8_t, 8> head{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    file.read(reinterpret_cast<char*>(head.data()), head.size());
+    return ReaderForContent(head.data(), static_cast<std::size_t>(file.gcount()));
 }
 
 std::string ReadExtensions(const char* before, const char* separator, const char* lastSeparator) {

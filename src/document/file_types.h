@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,13 @@ struct FileType {
 
 // The type the name's extension stands for, compared in lower case; nullptr when none.
 const FileType* FindFileType(const std::string& path);
+
+// The reader for a file that begins with `head` (its first bytes, at least 8 where the
+// file has them), by the signature of each format; none for anything else.
+std::optional<Reader> ReaderForContent(const std::uint8_t* head, std::size_t size);
+// The reader for the file `path` by its extension, else by its first bytes; none when
+// neither says (also for a file that cannot be read).
+std::optional<Reader> ReaderForFile(const std::string& path);
 
 // The extensions of the files the program reads, or of those it writes, each written as
 // `before` + extension, joined by `separator` and, before the last one, `lastSeparator`:

@@ -14,7 +14,24 @@ namespace {
 // A path is one line; anything longer than any path can be is not read further.
 constexpr qint64 kMaxMessage = 64 * 1024;
 const char kTaken[] = "ok\n";
+
+QByteArray Encode(const THandOver& handOver) {
+    return handOver.path.toPercentEncoding() + ' ' + handOver.startupId.toPercentEncoding() + ' ' +
+           handOver.activationToken.toPercentEncoding() + '\n';
+}
+
+THandOver Decode(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    const auto field = [&](qsizetype i) {
+        return i < fields.size() ? QByteArray::fromPercentEncoding(fields[i]) : QByteArray();
+    };
+    return {field(0), field(1), field(2)};
+}
 } // namespace
+
+THandOver THandOver::FromEnvironment(QByteArray path) {
+    return {std::move(path), qgetenv("DESKTOP_STARTUP_ID"), qgetenv("XDG_ACTIVATION_TOKEN")};
+}
 
 QString InstanceSocketName(const std::string& key) {
 #ifdef _WIN32
@@ -41,8 +58,9 @@ bool TInstanceServer::Listen() {
     return server_->listen(name_);
 }
 
-// Each connection sends one line, the path percent-encoded (a file name may hold a line
-// feed), and gets "ok" back once it is taken.
+// Each connection sends one line, the path, the startup id and the activation token
+// percent-encoded (a file name may hold a line feed or a space) and separated by spaces,
+// and gets "ok" back once it is taken.
 void TInstanceServer::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -55,18 +73,18 @@ void TInstanceServer::Accept() {
             }
             QByteArray line = socket->readLine(kMaxMessage);
             line.chop(1);
-            const QByteArray path = QByteArray::fromPercentEncoding(line);
+            const THandOver handOver = Decode(line);
             socket->write(kTaken);
             socket->flush();
             socket->disconnectFromServer();
-            emit Received(path);
+            emit Received(handOver);
         });
     }
 }
 
 // The running copy takes its lock before it listens, so a copy started in between finds
 // no socket yet: it tries again until the deadline.
-bool HandOver(const std::string& key, const QByteArray& path, int timeoutMs) {
+bool HandOver(const std::string& key, const THandOver& handOver, int timeoutMs) {
     const QString name = InstanceSocketName(key);
     if (name.isEmpty()) {
         return false;
@@ -76,7 +94,7 @@ bool HandOver(const std::string& key, const QByteArray& path, int timeoutMs) {
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(500)) {
-            socket.write(path.toPercentEncoding() + '\n');
+            socket.write(Encode(handOver));
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(500)) {
             }
             while (!socket.canReadLine() &&

@@ -13,6 +13,17 @@ namespace tonvik::instance {
 // when the user has no private folder for it (nothing is then handed over).
 QString InstanceSocketName(const std::string& key);
 
+// What a later copy hands over: its file, and the tokens its launcher gave it so that
+// the running window may take the focus and end the launch feedback in its place.
+struct THandOver {
+    QByteArray path;            // empty: the later copy was started without a file
+    QByteArray startupId;       // DESKTOP_STARTUP_ID (X11 startup notification)
+    QByteArray activationToken; // XDG_ACTIVATION_TOKEN (Wayland xdg-activation)
+
+    // The tokens of this process's own start.
+    static THandOver FromEnvironment(QByteArray path);
+};
+
 // The running copy's end: another copy started later sends it a file to open, or
 // nothing, asking only to be brought to the front.
 class TInstanceServer : public QObject {
@@ -24,8 +35,7 @@ public:
     bool Listen();
 
 signals:
-    // `path` is empty when the other copy was started without a file.
-    void Received(const QByteArray& path);
+    void Received(const tonvik::instance::THandOver& handOver);
 
 private:
     void Accept();
@@ -34,8 +44,8 @@ private:
     QLocalServer* server_;
 };
 
-// The later copy's end: hands `path` (empty for none) to the running copy and waits for
-// it to be taken. False when no copy answered within `timeoutMs`.
-bool HandOver(const std::string& key, const QByteArray& path, int timeoutMs = 10000);
+// The later copy's end: hands `handOver` to the running copy and waits for it to be
+// taken. False when no copy answered within `timeoutMs`. Needs no display.
+bool HandOver(const std::string& key, const THandOver& handOver, int timeoutMs = 10000);
 
 } // namespace tonvik::instance

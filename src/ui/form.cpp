@@ -64,10 +64,10 @@ void TForm5::EnsureSingleInstance(const std::string& name) {
     }
     instanceServer_ = new instance::TInstanceServer(name, this);
     connect(instanceServer_, &instance::TInstanceServer::Received, this,
-            [this](const QByteArray& path) {
-                BringToFront();
-                if (!path.isEmpty()) {
-                    OpenFromOutside(path);
+            [this](const instance::THandOver& handOver) {
+                BringToFront(handOver);
+                if (!handOver.path.isEmpty()) {
+                    OpenFromOutside(handOver.path);
                 }
             });
     instanceServer_->Listen();

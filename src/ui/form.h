@@ -13,6 +13,7 @@
 
 namespace tonvik::instance {
 class TInstanceServer;
+struct THandOver;
 } // namespace tonvik::instance
 
 namespace tonvik::ui {
@@ -82,8 +83,9 @@ private:
     void ZapiszjakoICO1Click();
     void InfoZmiany1Click();
 
-    // A later copy asked for the window: it comes to the front.
-    void BringToFront();
+    // A later copy asked for the window: it comes to the front, with the token of the
+    // later copy's launch where the desktop gave one.
+    void BringToFront(const instance::THandOver& handOver);
 
     // Undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z) of the operations applied since the
     // last load; a beep when there is nothing to take back.
@@ -154,6 +156,9 @@ private:
     // True while an operation runs or a dialog is open: nothing may replace the picture.
     bool Busy() const;
     void OpenFile(const std::string& path);
+    // False when the picture has unsaved changes and the user keeps them rather than
+    // open `path`.
+    bool MayReplacePicture(const std::string& path);
     // A picture dragged over or dropped on a field opens like one dropped on the window;
     // true when `event` was such a drag and is handled.
     bool TakeDrop(QEvent* event);

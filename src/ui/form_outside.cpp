@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -10,7 +11,11 @@
 
 #include "core/errors.h"
 #include "core/strings.h"
+#include "document/file_types.h"
+#include "instance/instance_channel.h"
 #include "ui/form.h"
+#include "ui/messages.h"
+#include "ui/window_activation.h"
 
 namespace tonvik::ui {
 
@@ -18,7 +23,7 @@ namespace {
 
 constexpr int kRetryMs = 100;
 
-// The one local picture file a drag carries, by the extensions "Otwórz" offers, as the
+// The one local picture file a drag carries, by its extension or else its content, as the
 // file system's bytes (kept percent-encoded in the URL); empty for anything else.
 QByteArray DraggedPicture(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
@@ -30,10 +35,8 @@ QByteArray DraggedPicture(const QMimeData* data) {
     }
     const QByteArray path =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    const std::string ext = LowerCase(ExtractFileExt(path.toStdString()));
-    const bool picture =
-        ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".bmp" || ext == ".ico";
-    return picture && FileExists(path.toStdString()) ? path : QByteArray();
+    const std::string name = path.toStdString();
+    return FileExists(name) && document::ReaderForFile(name) ? path : QByteArray();
 }
 
 } // namespace
@@ -47,11 +50,28 @@ void TForm5::OpenFromOutside(const QByteArray& path) {
         QTimer::singleShot(kRetryMs, this, [this, path] { OpenFromOutside(path); });
         return;
     }
+    if (!MayReplacePicture(path.toStdString())) {
+        return;
+    }
     Protect([&] { OpenFile(path.toStdString()); });
 }
 
+// A file from outside comes without the user having asked this window for it, and a load
+// forgets every step: edits not saved yet are given up only when the user says so.
+bool TForm5::MayReplacePicture(const std::string& path) {
+    if (!document_.Modified()) {
+        return true;
+    }
+    const QString shown = QFile::decodeName(std::filesystem::path(path).filename().c_str());
+    const QString text =
+        QString("Obraz został zmieniony. Otworzyć „%1” i porzucić zmiany?").arg(shown);
+    return services_->AskYesNo(this, QString::fromUtf8(kProgramName), text);
+}
+
 // A name from outside that is no file is said so, where "Otwórz" can only offer files; the
-// document says what a pipe or device is.
+// document says what a pipe or device is. The file is read by its content where its name
+// does not say; one that cannot be read leaves the window as it was, also the file a
+// reload reads.
 void TForm5::OpenFile(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -59,16 +79,19 @@ void TForm5::OpenFile(const std::string& path) {
     if (!FileExists(name) && !IsSpecialFile(name)) {
         throw EFileError("Cannot open file \"" + name + "\"");
     }
-    document_.SetFileName(name);
-    LoadPicture();
+    const std::string before = document_.FileName();
+    const bool beforeByContent = document_.ReadsByContent();
+    document_.SetFileName(name, true);
+    try {
+        LoadPicture();
+    } catch (...) {
+        document_.SetFileName(before, beforeByContent);
+        throw;
+    }
 }
 
-void TForm5::BringToFront() {
-    if (isMinimized()) {
-        showNormal();
-    }
-    raise();
-    activateWindow();
+void TForm5::BringToFront(const instance::THandOver& handOver) {
+    ActivateForLaunch(this, handOver.startupId, handOver.activationToken);
 }
 
 void TForm5::dragEnterEvent(QDragEnterEvent* event) {

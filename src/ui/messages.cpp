@@ -67,6 +67,8 @@ const TMessage kCatalogue[] = {
     {"Cannot read the picture: %1 is not a size an icon can be shown at",
      "Nie można wczytać obrazu: ikony nie da się pokazać w rozmiarze %1"},
     {"Cannot read the picture: @1", "Nie można wczytać obrazu: @1"},
+    {"Tonvik cannot read \"%1\": it is not a JPEG, PNG, BMP or icon file",
+     "Tonvik nie potrafi odczytać pliku „%1”: to nie jest plik JPEG, PNG, BMP ani ikona"},
 
     // Kinds of file.
     {"PNG file", "plik PNG"},

@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "form_fixture.h"
 #include "support/pictures.h"
@@ -118,6 +119,106 @@ TEST_F(FormOutsideTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADrop) {
     EXPECT_EQ(Shown(), CoreResult(other, {}));
     EXPECT_EQ(rec->beeps, 2);
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// Unsaved edits meet a file from outside: the question comes first, "Nie" keeps the
+// picture, its log and its undo steps, "Tak" opens the file. After a save, or with
+// nothing applied since the load, the file opens without a question.
+TEST_F(FormOutsideTest, UnsavedEditsAreGivenUpOnlyWhenTheUserSaysTak) {
+    const std::string first = Picture("first.bmp");
+    const QString second = QString::fromStdString(Picture("second.png", 30, 20));
+    const std::unique_ptr<QMimeData> drag(Files({second}));
+    const struct {
+        const char* way;
+        std::function<void()> bring;
+    } ways[] = {
+        {"drop", [&] { EXPECT_TRUE(Drop(Find<QWidget>("Image1"), *drag)); }},
+        {"command line or hand-over", [&] { form->OpenFromOutside(QFile::encodeName(second)); }},
+    };
+    for (const auto& way : ways) {
+        for (const bool tak : {false, true}) {
+            SCOPED_TRACE(std::string(way.way) + (tak ? ": Tak" : ": Nie"));
+            Open(first);
+            Action("Zastosuj1")->trigger();
+            const QImage edited = Shown();
+            const std::string log = form->Doc().Log().Text();
+            rec->questions.clear();
+            rec->questionCaptions.clear();
+            rec->closeAnswers = {tak};
+            way.bring();
+            EXPECT_EQ(
+                rec->questions,
+                QStringList{"Obraz został zmieniony. Otworzyć „second.png” i porzucić zmiany?"});
+            EXPECT_EQ(rec->questionCaptions, QStringList{"Tonvik"});
+            if (tak) {
+                EXPECT_EQ(QString::fromStdString(form->Doc().FileName()), second);
+                EXPECT_EQ(Shown(), CoreResult(second.toStdString(), {}));
+                EXPECT_EQ(form->Doc().Log().Text(), "");
+            } else {
+                EXPECT_EQ(form->Doc().FileName(), first);
+                EXPECT_EQ(Shown(), edited);
+                EXPECT_EQ(form->Doc().Log().Text(), log);
+                Action("Cofnij1")->trigger();
+                EXPECT_EQ(Shown(), CoreResult(first, {})) << "the undo steps are kept";
+            }
+        }
+    }
+
+    rec->questions.clear();
+    Open(first);
+    form->OpenFromOutside(QFile::encodeName(second));
+    Action("Zastosuj1")->trigger();
+    rec->saveAnswers = {QString::fromStdString(dir.File("saved.png"))};
+    Action("ZapiszjakoPNG1")->trigger();
+    form->OpenFromOutside(QByteArray::fromStdString(first));
+    EXPECT_TRUE(rec->questions.isEmpty()) << rec->questions.join("\n").toStdString();
+    EXPECT_EQ(form->Doc().FileName(), first);
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// The desktop hands over every file of the types the entry lists, whatever its name:
+// such a file is read by its content. Anything else is refused in words, and the
+// picture, its log and the file a reload reads stay.
+TEST_F(FormOutsideTest, AFileFromOutsideIsReadByItsContentWhereItsNameDoesNotSay) {
+    const QImage picture = TestPicture(12, 9);
+    const struct {
+        const char* name;
+        const char* format;
+        QSize shown; // an icon is shown at the size Edit2 asks for, 256 by default
+    } named[] = {
+        {"photo.jpe", "JPEG", {12, 9}},      {"photo.jfif", "JPEG", {12, 9}},
+        {"scan.dib", "BMP", {12, 9}},        {"camera-0001", "JPEG", {12, 9}},
+        {"drawing.PNG.bak", "PNG", {12, 9}}, {"app-icon", "ICO", {256, 256}},
+    };
+    for (const auto& file : named) {
+        SCOPED_TRACE(file.name);
+        const std::string path = WritePicture(dir, file.name, picture, file.format);
+        form->OpenFromOutside(QByteArray::fromStdString(path));
+        EXPECT_EQ(form->Doc().FileName(), path);
+        EXPECT_EQ(Shown().size(), file.shown);
+        Key("Edit1", Qt::Key_F1); // a reload reads it the same way
+        EXPECT_EQ(Shown().size(), file.shown);
+    }
+    EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+
+    const std::string kept = Picture("kept.bmp");
+    form->OpenFromOutside(QByteArray::fromStdString(kept));
+    Action("Zastosuj1")->trigger();
+    const QImage edited = Shown();
+    const std::string log = form->Doc().Log().Text();
+    const std::string webp = dir.File("animation.webp");
+    WriteText(webp, "RIFF\x24\x01\x02\x03WEBPVP8 ");
+    rec->closeAnswers = {true};
+    form->OpenFromOutside(QByteArray::fromStdString(webp));
+    ASSERT_EQ(rec->errors.size(), 1);
+    EXPECT_EQ(rec->errors.front(), "Tonvik nie potrafi odczytać pliku „" +
+                                       QString::fromStdString(webp) +
+                                       "”: to nie jest plik JPEG, PNG, BMP ani ikona");
+    EXPECT_EQ(Shown(), edited);
+    EXPECT_EQ(form->Doc().Log().Text(), log);
+    EXPECT_EQ(form->Doc().FileName(), kept);
+    const std::unique_ptr<QMimeData> drag(Files({QString::fromStdString(webp)}));
+    EXPECT_FALSE(Drop(Find<QWidget>("Image1"), *drag)) << "not taken, so nothing to lose";
 }
 
 } // namespace

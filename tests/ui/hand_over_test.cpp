@@ -1,9 +1,12 @@
 #include <QProcess>
 #include <QTest>
+#include <atomic>
+#include <optional>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "form_fixture.h"
@@ -47,8 +50,10 @@ protected:
     }
 
     // Starts `tonvik args...` and waits for it, handling this window's events meanwhile.
-    int Later(const QStringList& args) {
+    int Later(const QStringList& args,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess later;
+        later.setProcessEnvironment(env);
         later.start(TONVIK_APP_PATH, args);
         EXPECT_TRUE(later.waitForStarted(10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 30000));
@@ -96,6 +101,40 @@ TEST_F(HandOverTest, ANameThatIsNotUtf8IsHandedOverWhole) {
     EXPECT_EQ(form->Doc().FileName(), path);
     EXPECT_EQ(form->findChild<ui::TPictureView*>("Image1")->Picture(), CoreResult(path, {}));
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// Started from a shell with no desktop (ssh, a terminal outside the session): the later
+// copy could not show a window, and needs none to hand its file over.
+TEST_F(HandOverTest, ALaterCopyWithoutADisplayStillHandsItsFileOver) {
+    const std::string path = WritePicture(dir, "remote.bmp", TestPicture(6, 4));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(name);
+    }
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    EXPECT_EQ(Later({QString::fromStdString(path)}, env), 0);
+    EXPECT_EQ(form->Doc().FileName(), path);
+    EXPECT_EQ(form->findChild<ui::TPictureView*>("Image1")->Picture(), CoreResult(path, {}));
+}
+
+// The launcher's tokens travel with the file, whatever bytes the file name holds.
+TEST(HandOverChannel, TheFileAndTheLaunchTokensArriveUnchanged) {
+    const std::string key = "TONVIK-CHANNEL-" + std::to_string(getpid());
+    instance::TInstanceServer server(key, nullptr);
+    ASSERT_TRUE(server.Listen());
+    std::optional<instance::THandOver> received;
+    QObject::connect(&server, &instance::TInstanceServer::Received,
+                     [&](const instance::THandOver& handOver) { received = handOver; });
+    const instance::THandOver sent{"/tmp/a b\n%c.jpg", "kde-launch 1_TIME123", "tok:en=1"};
+    std::atomic<bool> taken = false;
+    std::thread later([&] { taken = instance::HandOver(key, sent, 10000); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, 10000));
+    later.join();
+    EXPECT_TRUE(taken);
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->path, sent.path);
+    EXPECT_EQ(received->startupId, sent.startupId);
+    EXPECT_EQ(received->activationToken, sent.activationToken);
 }
 
 } // namespace
