@@ -137,7 +137,7 @@ TEST_F(RuntimeFolderTest, AFallbackFolderSomeoneElseMadeIsNotUsed) {
         EXPECT_EQ(instance::InstanceLockPath(key), "") << i;
         EXPECT_TRUE(instance::InstanceSocketName(key).isEmpty()) << i;
         EXPECT_TRUE(instance::AcquireInstanceLock(key)) << i;
-        EXPECT_FALSE(instance::HandOver(key, QByteArray("/some/picture.png"), 100)) << i;
+        EXPECT_FALSE(instance::HandOver(key, {"/some/picture.png", {}, {}}, 100)) << i;
         EXPECT_FALSE(fs::exists(Fallback() + "/" + key + ".lock")) << i;
         EXPECT_FALSE(fs::exists(Private() + "/" + key + ".lock")) << i;
     }
