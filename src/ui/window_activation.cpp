@@ -31,13 +31,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
         xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 xcb_window_t Root(xcb_connection_t* c, xcb_window_t window) {
     const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
         xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
-    return reply ? reply->root : XCB_WINDOW_NONE;
+    return reply ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 // "remove: ID=..." in the startup notification protocol: the launch is over, the
