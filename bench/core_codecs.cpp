@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture codecs on a 2000 x 1500 photo-like picture (24 bits per pixel), beside
 // OpenCV's imencode / imdecode, single-threaded: the same pixels encoded with the same
 // quality (JPEG 90) and deflate level (PNG 7; OpenCV picks its own row filters), and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sharpen, relief and blur on the 6000 x 4000 picture beside OpenCV's single-threaded
 // cv::filter2D and cv::blur with the same kernels and repeated borders (BM_Memcpy in
 // core_tonal.cpp copies the same 96 MB).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The first operation after a picture is opened, in a fresh process (fresh memory, no
 // worker threads yet), beside the same operation later in a warm one. The document is
 // used as the window uses it (the user looks at the picture between the opening and the

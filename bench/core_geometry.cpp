@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Quarter turns, mirrors and nearest-pixel resizing of the 6000 x 4000 picture beside a
 // memcpy of the same bytes and OpenCV's single-threaded flip, rotate and resize.
 #include <benchmark/benchmark.h>

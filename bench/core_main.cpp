@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The core benchmarks' entry point: also the child process of the first-time figures.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compute-bound work on 1 and 2 threads side by side (the result is the same to the
 // bit either way): scaling the 6000 x 4000 picture to the 800 x 700 view beside OpenCV's
 // area resize, sharpening, saturation, a quarter turn, making a 24-bit picture 32 bits per

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The six tonal effects on the 6000 x 4000 picture, in place, beside a memcpy of the same
 // 96 MB and OpenCV's nearest single-threaded equivalents.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window, driven offscreen on a 6000 x 4000 picture: the time from a click on
 // "Zastosuj" to the view painted with the result, for every operation. The last entry,
 // "Ustaw Rozmiar", applies nothing and so shows what the view alone costs.

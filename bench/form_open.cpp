@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window, driven offscreen on a 6000 x 4000 JPEG: from the click to the view painted
 // anew, for opening the picture (the first time in a fresh process, and later), reloading
 // it ("Odświerz"), and every operation, the first after opening (fresh process) and later.

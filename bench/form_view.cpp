@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view, driven offscreen on a 4000 x 3000 PNG with and without transparency (every
 // PNG the program saves marks black transparent, so its own files take the transparent
 // path): from the click to the view painted anew, for switching "Proportional" and for

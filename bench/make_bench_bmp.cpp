@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the benchmark picture as a 24-bit BMP, the way a camera picture arrives, for the
 // whole-process comparisons in scripts/bench.sh. Usage: make_bench_bmp OUTPUT.bmp
 #include <cstdio>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Keeps the layers apart: only src/system includes an operating system's headers, and
 # nothing below the window (the folders in `qt_free`) includes Qt. Each include out of
 # place is named with its file and line, and fails the check.

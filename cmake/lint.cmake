@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The `lint` target: clang-tidy, with the repository's .clang-tidy, over every project
 # source in the compile commands (generated files and other libraries are left out); any
 # finding fails it. Run it through the lint preset: cmake --preset lint, then

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the POSIX-thread variant, so
 # std::thread works). The libraries come from the prefix scripts/windows_prefix.sh builds,
 # TONVIK_MINGW_PREFIX (default /opt/tonvik-mingw); tests run under Wine.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs clang-tidy over the project's own sources in BUILD_DIR's compile commands and fails
 # on any finding (the checks themselves are in .clang-tidy).
 execute_process(

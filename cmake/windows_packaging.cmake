@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cpack` in a Windows build folder makes an NSIS installer (makensis, from Debian's nsis)
 # of what `cmake --install` places: the programs in bin with the DLLs they load, Qt's
 # platform plugin, and Qt's Polish translation.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows programs' resources: the icon, the version the Explorer shows and the
 # manifest (per-monitor DPI awareness, common controls 6, no elevation).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target over files and folders of inputs, for builds without libFuzzer: the
 // seed corpus and every input that once crashed are replayed as plain tests.
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every fuzz target runs under a limit of a few megapixels. An input that declares a large
 // picture is then refused from its header or read in milliseconds, and the fuzzer spends its
 // time on the ways a file can be wrong instead of on filling and clearing large bitmaps. The

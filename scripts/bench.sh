@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the benchmarks.
 #   scripts/bench.sh [table] [--runs N]  whole processes: tonvik-batch beside libvips's command
 #                                        line on one 6000 x 4000 picture, both pinned to one core

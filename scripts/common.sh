@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the scripts: the packages every build needs and the configure step.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libjpeg62-turbo-dev libpng-dev
                 libdeflate-dev libexiv2-dev libgtest-dev qt6-base-dev qt6-translations-l10n libgl-dev

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz.sh [SECONDS [TARGET...]]: builds the libFuzzer targets with clang under the
 # sanitizers (the fuzz preset) and runs each for SECONDS (default 60; FUZZ_SECONDS also
 # sets it), every target built unless some are named, on a working copy of its corpus. The

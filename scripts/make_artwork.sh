@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Paints the window icons and the hint logo again into resources/.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"

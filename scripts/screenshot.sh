@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png: the window under a virtual X server with a picture loaded
 # and the pop-up menu open. TONVIK_SCREENSHOT_PICTURE names another picture to show;
 # TONVIK_BUILD_DIR another build folder (default: build).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds what is stale and runs every test: a release build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (the presets release and asan). The last
 # line counts what ctest reports for both builds. Fuzzing is scripts/fuzz.sh, clang-tidy

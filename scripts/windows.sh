@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program, cross-built on this Debian machine with MinGW-w64: builds the
 # library prefix when it is missing (scripts/windows_prefix.sh, once per machine), then the
 # program in build-windows, runs the tests under Wine and makes the installer.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries the Windows program needs with Debian's MinGW-w64, from Debian's own
 # source packages, into a prefix kept on this machine outside the checkout:
 #   TONVIK_MINGW_PREFIX  where they are installed (default /opt/tonvik-mingw)

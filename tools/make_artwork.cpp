@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Paints the program's artwork: the window icon in nine sizes (32-bit PNG with alpha) and
 // the 32 x 32 logo of the hint window (24-bit BMP on black). Built and run by
 // scripts/make_artwork.sh; the files it writes are kept in resources/.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the seed corpora of the fuzz targets: small valid files of many variants, made
 // by the program's own writers (and a few hand-made layouts they do not write).
 // Usage: make_fuzz_seeds CORPUS_DIR

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Makes the README's screenshot: the window with a picture loaded through "Otwórz" and
 // its pop-up menu open. The picture is the file named by TONVIK_SCREENSHOT_PICTURE, or a
 // landscape painted here. Not part of the program, which reads no command line.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "effects/tonal_kernels.h"
 
 // GCC 12's AVX-512 intrinsics begin their results from an undefined value, which its flow

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "look/resources.h"
 
 // The resources live in a static library: nothing else would pull them into the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // EXIF through our own bounded walker, changed in place; XMP through Exiv2: the
 // orientation a picture is stored in, and the blocks brought up to date for the picture
 // being saved.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch tool writing to a FAT file system, as on a memory stick: an image file made
 // with mkfs.fat and mounted through fusefat. Names that differ only in case are one file
 // there, and every file operation goes through the fusefat process, which the test can

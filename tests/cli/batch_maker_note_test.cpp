@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cameras' maker notes through the real tool, read before and after by exiftool, which
 // decodes them as photo software does: every tag must read the same after a save.
 #include <cstdio>

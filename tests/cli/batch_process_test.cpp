@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch tool as a process of its own: what only a whole process shows (standard
 // input, standard output, the exit code).
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The count of coded picture data that the JPEG reader weighs a file's declared size
 // against: what padding, metadata and trailing bytes add must not count.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the damaged picture files of tests/codecs/malformed/.
 
 Each file is a small valid picture broken in one way; malformed_test.cpp reads every file

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every file of tests/codecs/malformed/ (written by make_malformed.py) must fail with
 // one error that names what is wrong (EInvalidGraphic, or EPictureTooLarge for a size
 // beyond the limits), and leave the picture it was decoded into as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small or sparse files that declare far more than they hold. Each once cost the reader
 // minutes or gigabytes; now each is refused from its header, its size or its first bytes
 // of data, with a message that says why, and the picture being edited stays as it was.

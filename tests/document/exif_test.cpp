@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // EXIF as cameras write it, through loading and saving: the block is changed where it
 // lies, so the maker note's own offsets stay right; what does not hold is taken out with a
 // warning; the thumbnail's picture does not survive.

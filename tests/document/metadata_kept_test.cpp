@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Metadata kept as the file had it: the standard sRGB profile, the XMP packet byte for
 // byte, JPEG comments and density, PNG text; what cannot be written is mended or left out
 // with a warning, never a failed save.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a photo carries besides its pixels: orientation applied on load, EXIF, XMP, IPTC
 // and the ICC profile kept on save. The fixtures are written and read back with Exiv2.
 #include <algorithm>

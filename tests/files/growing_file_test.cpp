@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A JPEG or PNG whose file another program is still writing while it loads: the load is
 // refused, and the progressive or interlace flag the next save uses stays that of the
 // last file that did load.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A mapped file that another program truncates or extends while it is decoded: the
 // process lives on, the lost pages read as zeros, and the reader says the file changed
 // instead of handing over a picture made of them.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_test.sh BUILD VERSION: installs BUILD into a temporary root, as a package would
 # (prefix /usr), and checks every file the desktop and the manual need.
 set -euo pipefail

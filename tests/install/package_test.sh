@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package_test.sh BUILD VERSION HARDENED: makes the Debian package of BUILD with cpack,
 # checks its control data and contents, and runs lintian on it; exits 77 (skipped)
 # without the Debian tools.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // JFIF density and PNG's pixels per metre, each way: what one format says, the other
 // gives back unchanged where it can hold it.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The XMP packet changed as text: only the values of the pixel properties, every other
 // byte as it was.
 #include <gtest/gtest.h>
