@@ -336,5 +336,6 @@ TEST(DocumentSave, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
-    std::system(("umount '" + mountPoint + "'").c_str());
+    // Clean-up only: a mount left behind is the test machine's, not the program's, fault.
+    [[maybe_unused]] const int unmounted = std::system(("umount '" + mountPoint + "'").c_str());
 }

@@ -341,7 +341,7 @@ namespace {
 // Runs `load` in a child process whose data may grow by at most `bytes`; true when it
 // returned true there. Sanitizers reserve far more address space than they use: there the
 // limit is not set.
-bool WithinMemory(std::size_t bytes, const std::function<bool()>& load) {
+bool WithinMemory([[maybe_unused]] std::size_t bytes, const std::function<bool()>& load) {
     const pid_t child = fork();
     if (child == 0) {
 #if !defined(__SANITIZE_ADDRESS__)
