@@ -18,6 +18,8 @@ enum class FileType { Regular, Folder, Pipe, Device, Socket, Other };
 struct FileId {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
+    // clang-tidy 14 misreads a defaulted comparison as a null constant.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     friend auto operator<=>(const FileId&, const FileId&) = default;
 };
 

@@ -43,7 +43,7 @@ bool UsableFolder(const QString& folder) {
 
 QString TFileDialog::StartFolder(const QString& picture) const {
     if (!picture.isEmpty()) {
-        const QString folder = QFileInfo(picture).absolutePath();
+        QString folder = QFileInfo(picture).absolutePath();
         if (UsableFolder(folder)) {
             return folder;
         }

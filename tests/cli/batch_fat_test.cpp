@@ -35,6 +35,7 @@ namespace {
 // Starts `args` (found on PATH) with standard output and error going to `log`.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& log = "/dev/null") {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
