@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tonvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// EXIF through our own bounded walker, changed in place; XMP through Exiv2: the
-// orientation a picture is stored in, and the blocks brought up to date for the picture
-// being saved.
+// The metadata of a loaded picture checked, and brought up to date for the picture being
+// saved: EXIF through our own bounded walker, changed in place; XMP as text, or through
+// Exiv2 where text cannot do it.
 #include <exiv2/exiv2.hpp>
 
 #include <mutex>
@@ -40,18 +40,13 @@ void InitExiv2() {
     });
 }
 
-// Sets a tag only where the file has it, keeping its type where the value fits.
-template <typename Data, typename Key>
-bool Update(Data& data, const char* key, std::uint32_t value) {
-    const auto it = data.findKey(Key(key));
+// Sets a property only where the packet has it.
+bool Update(Exiv2::XmpData& data, const char* key, std::uint32_t value) {
+    const auto it = data.findKey(Exiv2::XmpKey(key));
     if (it == data.end()) {
         return false;
     }
-    if (it->typeId() == Exiv2::unsignedShort && value > 0xFFFF) {
-        data[key] = value; // becomes a LONG
-    } else {
-        it->setValue(std::to_string(value));
-    }
+    it->setValue(std::to_string(value));
     return true;
 }
 
@@ -71,12 +66,11 @@ std::string XmpForSave(const std::string& xmp, int width, int height) {
     if (Exiv2::XmpParser::decode(data, xmp) != 0) {
         return {};
     }
-    using Key = Exiv2::XmpKey;
-    bool changed = Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.Orientation", 1);
-    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelXDimension", w);
-    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.exif.PixelYDimension", h);
-    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.ImageWidth", w);
-    changed |= Update<Exiv2::XmpData, Key>(data, "Xmp.tiff.ImageLength", h);
+    bool changed = Update(data, "Xmp.tiff.Orientation", 1);
+    changed |= Update(data, "Xmp.exif.PixelXDimension", w);
+    changed |= Update(data, "Xmp.exif.PixelYDimension", h);
+    changed |= Update(data, "Xmp.tiff.ImageWidth", w);
+    changed |= Update(data, "Xmp.tiff.ImageLength", h);
     std::string packet;
     if (!changed || Exiv2::XmpParser::encode(packet, data) != 0) {
         return xmp;
