@@ -4,7 +4,6 @@
 #include "core/pixel_buffer.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -47,7 +46,7 @@ void PixelBuffer::Release() {
     if (mapped_) {
         UnmapHugePageBlock(data_, capacity_);
     } else {
-        std::free(data_);
+        ::operator delete (data_, std::align_val_t{kAlign});
     }
     data_ = nullptr;
     capacity_ = 0;
@@ -74,11 +73,9 @@ void PixelBuffer::Reserve(std::size_t bytes) {
         }
     }
     const std::size_t size = RoundUp(bytes, kAlign);
-    void* p = std::aligned_alloc(kAlign, size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    data_ = static_cast<std::uint8_t*>(p);
+    // Aligned new rather than std::aligned_alloc, which MinGW's C library lacks; it raises
+    // std::bad_alloc itself.
+    data_ = static_cast<std::uint8_t*>(::operator new (size, std::align_val_t{kAlign}));
     capacity_ = size;
     mapped_ = false;
 }

@@ -58,7 +58,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
 void AtomicFileWriter::Create() {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         RandomName(tempName_);
-        guard_ = std::make_unique<TempFileGuard>(file_.FolderHandle(), tempName_);
+        guard_ = std::make_unique<TempFileGuard>(file_, tempName_);
         if (const char* refusal = guard_->Refusal()) {
             tempName_[0] = '\0';
             Fail(refusal);

@@ -39,7 +39,8 @@ public:
     // when the links cannot be followed or the folder cannot be opened.
     SaveTarget OpenTarget(const std::string& path, std::error_code& error);
     const std::string& Folder() const { return folder_; }
-    // The folder's handle on POSIX systems, as TempFileGuard takes it.
+    // The folder's descriptor, on POSIX systems; -1 on Windows, where nothing is done
+    // through the folder's handle.
     int FolderHandle() const { return folderFd_; }
 
     // Makes `name` in the folder, for writing; file_exists in `error` when it is there.
@@ -64,7 +65,9 @@ private:
     std::string folder_;
     std::string name_;
     int folderFd_ = -1;
-    int fd_ = -1;
+    // The file's descriptor on POSIX systems; on Windows its HANDLE, as a number (-1 for
+    // none, as INVALID_HANDLE_VALUE), so that this header needs no system header.
+    std::intptr_t fd_ = -1;
     std::uint64_t written_ = 0; // bytes of the file written so far
     bool replaces_ = false;     // an old file is there, whose mode and owner the new one keeps
     unsigned oldMode_ = 0;

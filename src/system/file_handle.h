@@ -63,9 +63,11 @@ public:
     static void UnmapFile(const std::uint8_t* data, std::size_t size);
 
 private:
-    FileHandle(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    FileHandle(std::intptr_t fd, bool owned) : fd_(fd), owned_(owned) {}
 
-    int fd_ = -1; // the descriptor on POSIX systems
+    // The descriptor on POSIX systems; on Windows the HANDLE, as a number (-1 for none, as
+    // INVALID_HANDLE_VALUE), so that this header needs no system header.
+    std::intptr_t fd_ = -1;
     bool owned_ = false;
 };
 

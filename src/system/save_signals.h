@@ -5,18 +5,23 @@
 
 namespace tonvik {
 
+class DurableFile;
+
 // Keeps a save's temporary file from outliving the process. While at least one guard
 // lives, SIGINT, SIGTERM and SIGHUP (where they would end the process) first remove every
 // registered temporary and then end the process as they would have; SIGXFSZ is ignored,
 // so a write past the file-size limit fails with EFBIG and is reported instead. The
 // handler removes the files itself, so a save blocked in a write or a sync on another
 // thread does not hold it up; it waits only, briefly, for a file being created right then.
+// On Windows the console's Ctrl+C, Ctrl+Break, close, log-off and shut-down events do the
+// same: the handler runs on a thread of its own and removes the temporaries before the
+// system's handler ends the process.
 class TempFileGuard {
 public:
-    // `dirFd` and `name` (at most 31 bytes) name the temporary; both must outlive the
-    // guard. Register before creating the file, so that no moment leaves it unguarded,
-    // and call Created once the attempt to create it has returned.
-    TempFileGuard(int dirFd, const char* name) noexcept;
+    // `name` (at most 31 bytes) in the folder `file` opened names the temporary; both must
+    // outlive the guard. Register before creating the file, so that no moment leaves it
+    // unguarded, and call Created once the attempt to create it has returned.
+    TempFileGuard(const DurableFile& file, const char* name) noexcept;
     ~TempFileGuard();
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;

@@ -16,6 +16,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "system/durable_file.h"
+
 namespace tonvik {
 
 namespace {
@@ -189,7 +191,8 @@ void Release(Slot& s) {
 
 } // namespace
 
-TempFileGuard::TempFileGuard(int dirFd, const char* name) noexcept {
+TempFileGuard::TempFileGuard(const DurableFile& file, const char* name) noexcept {
+    const int dirFd = file.FolderHandle();
     Handlers& h = TheHandlers();
     const std::lock_guard lock(h.mutex);
     slot_ = TakeSlot();
