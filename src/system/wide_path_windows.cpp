@@ -9,6 +9,37 @@
 
 namespace tonvik {
 
+namespace {
+
+// Below this the usual form always works; folders are limited to MAX_PATH less room for a
+// file name of 8.3 characters.
+constexpr std::size_t kShortPath = MAX_PATH - 12;
+
+// A long path in the "\\?\" form, which the wide calls take beyond MAX_PATH on every
+// Windows, whatever the system's setting for long paths. That form is taken as it is,
+// so the path is made absolute first, with "/", "." and ".." resolved as usual.
+std::wstring LongForm(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        return path;
+    }
+    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(n, L'\0');
+    const DWORD got = n == 0 ? 0 : GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) {
+        return path; // the call then says what is wrong with it
+    }
+    full.resize(got);
+    if (full.rfind(L"\\\\.\\", 0) == 0) {
+        return full; // a device
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
+} // namespace
+
 std::wstring WidePath(const std::string& path, std::error_code& error) {
     if (path.empty()) {
         error = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -26,7 +57,7 @@ std::wstring WidePath(const std::string& path, std::error_code& error) {
         error = std::make_error_code(std::errc::invalid_argument); // would name another file
         return {};
     }
-    return wide;
+    return wide.size() < kShortPath ? wide : LongForm(wide);
 }
 
 std::wstring WidePath(const std::string& folder, const std::string& name, std::error_code& error) {

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -56,11 +58,13 @@ std::vector<std::string> Temporaries(const fs::path& dir) {
     return found;
 }
 
+#ifndef _WIN32
 struct stat StatOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st;
 }
+#endif
 
 struct AtomicSave : ::testing::Test {
     tt::TempDir dir;
@@ -90,6 +94,9 @@ TEST_F(AtomicSave, StreamedFilesHoldTheSameBytesAsTheEncoders) {
     EXPECT_TRUE(Temporaries(dir.Path()).empty());
 }
 
+// Modes, owners, links and signals are POSIX's; the Windows counterparts have tests of
+// their own.
+#ifndef _WIN32
 TEST_F(AtomicSave, TheReplacementKeepsTheOldFilesModeBits) {
     for (const mode_t mode : {0600, 0640, 0604, 0444, 02750, 01644, 0755}) {
         const std::string path = dir.File("mode" + std::to_string(mode));
@@ -228,6 +235,8 @@ TEST_F(AtomicSave, InASharedFolderOnlyTheUsersOrTheFolderOwnersLinksAreFollowed)
     }
 }
 
+#endif
+
 TEST_F(AtomicSave, AnyNameTheFileSystemTakesCanBeSaved) {
     for (const std::size_t length : {1u, 228u, 229u, 240u, 254u, 255u}) {
         const std::string name = std::string(length - 1, 'n') + "x";
@@ -241,13 +250,19 @@ TEST_F(AtomicSave, AnyNameTheFileSystemTakesCanBeSaved) {
 
 TEST_F(AtomicSave, WhatCannotBeReplacedIsRefusedWithAReason) {
     fs::create_directories(dir.Path() / "folder");
-    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir.File("folder"), "it is a folder"},
         {dir.File("folder") + "/", "it is a folder"},
-        {dir.File("fifo"), "it is not a regular file"},
         {dir.File("missing/file.bmp"), "No such file or directory"},
     };
+#ifdef _WIN32
+    cases.emplace_back("NUL", "it is not a regular file");
+    cases.emplace_back("\\\\.\\NUL", "it is not a regular file");
+    cases.emplace_back(dir.File("folder") + "\\", "it is a folder");
+#else
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    cases.emplace_back(dir.File("fifo"), "it is not a regular file");
+#endif
     for (const auto& [path, reason] : cases) {
         try {
             SaveText(path, "new");
@@ -259,6 +274,7 @@ TEST_F(AtomicSave, WhatCannotBeReplacedIsRefusedWithAReason) {
     EXPECT_TRUE(Temporaries(dir.Path()).empty());
 }
 
+#ifndef _WIN32
 // SIGXFSZ would end the process and leave the temporary; ignored, the write fails.
 TEST_F(AtomicSave, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     const std::string path = dir.File("limited.bmp");
@@ -403,3 +419,4 @@ TEST_F(AtomicSave, ATemporaryThatCannotBeRemovedIsNamedInTheMessage) {
                                  folder.string() + "/" + left[0] + "\" could not be removed: ";
     EXPECT_EQ(message.substr(0, expected.size()), expected);
 }
+#endif

@@ -13,9 +13,11 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include "codecs/bmp_codec.h"
 #include "codecs/jpeg_codec.h"
@@ -29,6 +31,8 @@
 using namespace tonvik;
 namespace tt = tonvik::testing;
 
+// Windows refuses to cut a mapped file short and has no SIGBUS; its own tests say so.
+#ifndef _WIN32
 TEST(MappedFile, AFileThatChangesSizeWhileItIsDecodedIsReportedAsChanged) {
     const tt::TempDir dir;
     const std::string path = dir.File("picture.bmp");
@@ -146,6 +150,7 @@ TEST(MappedFileDeathTest, ABusErrorElsewhereStillEndsTheProcess) {
         "");
     EXPECT_DEATH(::raise(SIGBUS), "");
 }
+#endif
 
 namespace {
 
