@@ -17,10 +17,11 @@ namespace {
 // The most one WriteFile call is given; its count is 32 bits.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// The attributes a file keeps across a save, as far as SetFileAttributesW sets them.
+// The attributes a file keeps across a save, of those SetFileAttributesW sets. Not the
+// archive bit: the new content waits for the next backup, as any file written does.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kSettableAttributes = kKeptAttributes | FILE_ATTRIBUTE_ARCHIVE;
 
 HANDLE AsHandle(std::intptr_t fd) {
     // The handle is kept as a number so that the header needs no windows.h.
@@ -94,34 +95,35 @@ bool MayMoveInstead(DWORD code) {
            code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_PARAMETER;
 }
 
-// Replaces `target` by `temp`. ReplaceFileW gives the new file the old one's attributes,
-// security and creation time. A read-only file is replaced as a POSIX rename replaces one
-// without write permission: the attribute is lifted for the replacement and the new file
-// gets it back (on failure, the old one does).
+// Replaces `target` by `temp`. ReplaceFileW gives the new file the old one's security and
+// creation time, and is meant to give it the attributes too, which not every file system
+// (nor the plain rename it may fall back to) does: they are set here as well. A read-only
+// file is replaced as a POSIX rename replaces one without write permission: the attribute
+// is lifted for the replacement and the new file gets it back (on failure, the old one).
 void Replace(const std::wstring& temp, const std::wstring& target, std::error_code& error) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool known = attributes != INVALID_FILE_ATTRIBUTES;
     const bool readOnly = known && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) {
-        SetFileAttributesW(target.c_str(), attributes & kKeptAttributes & ~FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(target.c_str(),
+                           attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY);
     }
-    bool moved = false;
     DWORD code = ERROR_SUCCESS;
     if (!ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                       REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                       nullptr)) {
         code = GetLastError();
-        if (MayMoveInstead(code) &&
-            MoveFileExW(temp.c_str(), target.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            code = ERROR_SUCCESS;
-            moved = true;
-        } else if (MayMoveInstead(code)) {
-            code = GetLastError();
+        if (MayMoveInstead(code)) {
+            code = MoveFileExW(temp.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                       ? ERROR_SUCCESS
+                       : GetLastError();
         }
     }
-    if (readOnly || (moved && known)) {
-        SetFileAttributesW(target.c_str(), attributes & kKeptAttributes);
+    if (known && code == ERROR_SUCCESS) {
+        SetFileAttributesW(target.c_str(), (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
+    } else if (readOnly) {
+        SetFileAttributesW(target.c_str(), attributes & kSettableAttributes);
     }
     if (code != ERROR_SUCCESS) {
         error = Win32Error(code);

@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 The Tonvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Saving where Windows differs from POSIX: names given in UTF-8, the old file's attributes
+// in place of its mode, a temporary another program holds open.
+#ifdef _WIN32
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "files/atomic_file_writer.h"
+#include "files/file_io.h"
+#include "support/temp_dir.h"
+
+using namespace tonvik;
+namespace tt = tonvik::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void SaveText(const std::string& path, const std::string& text) {
+    WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::string> Temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = Utf8(entry.path().filename());
+        if (name.rfind(".tvk", 0) == 0) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+struct AtomicSaveOnWindows : ::testing::Test {
+    tt::TempDir dir;
+};
+
+} // namespace
+
+// ReplaceFileW carries the attributes over; a read-only file is replaced as POSIX
+// replaces one without write permission, and stays read-only.
+TEST_F(AtomicSaveOnWindows, APolishNameIsSavedAndReplacedKeepingTheOldFilesAttributes) {
+    const fs::path folder = dir.Path() / u8"Zdjęcia";
+    fs::create_directories(folder);
+    const fs::path file = folder / u8"żółw ąę.jpg";
+    SaveText(Utf8(file), "made");
+    EXPECT_EQ(ReadText(file), "made");
+    for (const DWORD kept : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_READONLY},
+                             DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}}) {
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), kept));
+        SaveText(Utf8(file), "new " + std::to_string(kept));
+        EXPECT_EQ(ReadText(file), "new " + std::to_string(kept));
+        const DWORD now = GetFileAttributesW(file.c_str());
+        EXPECT_EQ(now & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), kept) << kept;
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
+    EXPECT_TRUE(Temporaries(folder).empty());
+}
+
+TEST_F(AtomicSaveOnWindows, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+    const std::string path = Utf8(dir.Path() / u8"żółw.bmp");
+    SaveText(path, "old");
+    try {
+        SaveAtomically(path, [](ByteSink& file) {
+            file.Write(reinterpret_cast<const std::uint8_t*>("partial"), 7);
+            throw EInvalidGraphic("Cannot write the picture");
+        });
+        ADD_FAILURE() << "saved";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write the picture");
+    }
+    EXPECT_EQ(ReadText(dir.Path() / u8"żółw.bmp"), "old");
+    EXPECT_TRUE(Temporaries(dir.Path()).empty());
+}
+
+// Read in the ANSI code page, such a name would name another file.
+TEST_F(AtomicSaveOnWindows, ANameThatIsNotUtf8IsRefused) {
+    const std::string path = Utf8(dir.Path()) + "\\\xBF\xF3\xB3w.bmp"; // "żół" in cp1250
+    try {
+        SaveText(path, "new");
+        ADD_FAILURE() << "saved";
+    } catch (const EFileError& e) {
+        // The reason's text is the C library's own for EILSEQ.
+        const std::string expected = "Cannot save file \"" + path + "\": ";
+        EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// Another program opened the temporary without letting it be deleted: the save fails and
+// says which file is left.
+TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
+    const std::string path = Utf8(dir.Path() / "picture.bmp");
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    std::string message;
+    try {
+        SaveAtomically(path, [&](ByteSink& file) {
+            file.Write(reinterpret_cast<const std::uint8_t*>("partial"), 7);
+            const std::vector<std::string> temporaries = Temporaries(dir.Path());
+            ASSERT_EQ(temporaries.size(), 1u);
+            holder = CreateFileW((dir.Path() / temporaries[0]).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+            throw EInvalidGraphic("Cannot write the picture");
+        });
+    } catch (const Exception& e) {
+        message = e.what();
+    }
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    CloseHandle(holder);
+    const std::vector<std::string> left = Temporaries(dir.Path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::string expected = "Cannot write the picture; the temporary file \"" +
+                                 Utf8(dir.Path()) + "/" + left[0] + "\" could not be removed: ";
+    EXPECT_EQ(message.substr(0, expected.size()), expected);
+    EXPECT_GT(message.size(), expected.size()); // with the system's reason
+}
+
+#endif
