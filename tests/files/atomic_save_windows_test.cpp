@@ -5,9 +5,11 @@
 // in place of its mode, a temporary another program holds open.
 #ifdef _WIN32
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <windows.h>
 
@@ -132,6 +134,66 @@ TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
                                  Utf8(dir.Path()) + "/" + left[0] + "\" could not be removed: ";
     EXPECT_EQ(message.substr(0, expected.size()), expected);
     EXPECT_GT(message.size(), expected.size()); // with the system's reason
+}
+
+namespace {
+
+constexpr char kChildFolder[] = "TONVIK_SAVING_CHILD_FOLDER";
+
+// The child's part of the test below, started by it alone: saves under way, then waits
+// for the console event.
+TEST(AtomicSaveOnWindowsChild, DISABLED_SavesAndWaits) {
+    const char* folder = std::getenv(kChildFolder);
+    ASSERT_NE(folder, nullptr);
+    std::vector<std::unique_ptr<AtomicFileWriter>> saves;
+    for (int i = 0; i < 20; ++i) {
+        saves.push_back(std::make_unique<AtomicFileWriter>(std::string(folder) + "\\" +
+                                                           std::to_string(i) + ".bmp"));
+        saves.back()->Write(reinterpret_cast<const std::uint8_t*>("x"), 1);
+    }
+    std::ofstream(std::string(folder) + "\\ready") << "r";
+    Sleep(INFINITE);
+}
+
+} // namespace
+
+// Ctrl+C (as Ctrl+Break, or the console window closed) ends the process and removes the
+// temporaries of every save under way first. The child gets a console of its own, which
+// this process joins for a moment to send the event, ignoring it itself.
+TEST_F(AtomicSaveOnWindows, AConsoleEventDuringSavesRemovesTheTemporaries) {
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + std::wstring(self) +
+                           L"\" --gtest_also_run_disabled_tests "
+                           L"--gtest_filter=AtomicSaveOnWindowsChild.DISABLED_SavesAndWaits";
+    ASSERT_TRUE(SetEnvironmentVariableA(kChildFolder, Utf8(dir.Path()).c_str()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                               nullptr, nullptr, &startup, &child));
+    SetEnvironmentVariableA(kChildFolder, nullptr);
+    while (!fs::exists(dir.Path() / "ready") &&
+           WaitForSingleObject(child.hProcess, 10) == WAIT_TIMEOUT) {
+    }
+    EXPECT_EQ(Temporaries(dir.Path()).size(), 20u);
+    FreeConsole();
+    bool sent = AttachConsole(child.dwProcessId) != FALSE;
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    sent = sent && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    if (!sent) {
+        TerminateProcess(child.hProcess, 1);
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    FreeConsole();
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    if (!sent) {
+        GTEST_SKIP() << "no console to send the event through";
+    }
+    EXPECT_TRUE(Temporaries(dir.Path()).empty()) << Temporaries(dir.Path()).size() << " left";
 }
 
 #endif
