@@ -113,7 +113,7 @@ FileInfo PathInfo(const std::string& path, std::error_code& error) {
     if (NamesPipe(path)) {
         std::error_code ignored;
         const std::wstring wide = WidePath(path, ignored);
-        if (!ignored && WaitNamedPipeW(wide.c_str(), 0)) {
+        if (!ignored && WaitNamedPipeW(wide.c_str(), NMPWAIT_NOWAIT)) {
             return {FileType::Pipe, 0, {}};
         }
         if (!ignored && GetLastError() == ERROR_SEM_TIMEOUT) {

@@ -52,11 +52,19 @@ public:
     const char* name() const noexcept override { return "win32"; }
 
     std::string message(int code) const override {
+        // In English where the system has it, as the rest of the messages are.
         wchar_t* text = nullptr;
-        const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                           FORMAT_MESSAGE_IGNORE_INSERTS,
-                                       nullptr, static_cast<DWORD>(code), 0,
-                                       reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        DWORD n = 0;
+        for (const DWORD language :
+             {DWORD{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}, DWORD{0}}) {
+            n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, static_cast<DWORD>(code), language,
+                               reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+            if (n > 0) {
+                break;
+            }
+        }
         std::string message = n > 0 ? Utf8(std::wstring(text, n)) : std::string();
         LocalFree(text);
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
