@@ -14,7 +14,7 @@ namespace tonvik {
 // such an error ends the process as it would any other program reading the file.
 MappingGuard::MappingGuard(const void* /*start*/, std::size_t /*size*/) : slot_(0) {}
 
-MappingGuard::~MappingGuard() = default;
+MappingGuard::~MappingGuard() {} // nothing was taken
 
 bool MappingGuard::Changed() const {
     return false;
