@@ -17,6 +17,7 @@
 #include "cli/output_guard.h"
 #include "cli/recipe_input.h"
 #include "core/errors.h"
+#include "core/path_text.h"
 #include "system/parallel.h"
 #include "system/save_signals.h"
 
@@ -74,7 +75,7 @@ void ProcessOne(const BatchOptions& o, const std::string& input, const std::stri
 }
 
 std::string OutputFor(const BatchOptions& o, const std::string& input) {
-    return (fs::u8path(o.outDir) / fs::u8path(input).stem()).string() + "." + o.format;
+    return PathText(PathFromText(o.outDir) / PathFromText(input).stem()) + "." + o.format;
 }
 
 // What one input of many printed, kept until the inputs before it have printed theirs.
@@ -92,7 +93,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // that one, so that "already written" means what it says.
 int RunMany(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
-    fs::create_directories(fs::u8path(o.outDir), ec);
+    fs::create_directories(PathFromText(o.outDir), ec);
     if (ec) {
         throw EFileError("Cannot make the folder \"" + o.outDir + "\": " + ec.message());
     }

@@ -11,6 +11,7 @@
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "system/command_line.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ int FinishOutput() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    tonvik::UseUtf8Console();
+    const std::vector<std::string> args = tonvik::CommandLineArguments(argc, argv);
     if (args.empty()) {
         std::cout << tonvik::cli::UsageText();
         FinishOutput();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/errors.h"
+#include "core/path_text.h"
 #include "core/strings.h"
 
 namespace tonvik::cli {
@@ -25,9 +26,9 @@ bool Identify(const std::string& path, FileId& id) {
 // Absolute, with links in the part that exists resolved and "." and ".." removed.
 std::string NormalName(const std::string& path) {
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::u8path(path), ec);
+    const fs::path absolute = fs::absolute(PathFromText(path), ec);
     const fs::path normal = fs::weakly_canonical(absolute, ec);
-    return (ec ? absolute.lexically_normal() : normal).string();
+    return PathText(ec ? absolute.lexically_normal() : normal);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/errors.h"
+#include "core/path_text.h"
 
 namespace tonvik {
 
@@ -75,12 +76,12 @@ bool FileExists(const std::string& path) {
         return false;
     }
     std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::u8path(path), ec);
+    return std::filesystem::is_regular_file(PathFromText(path), ec);
 }
 
 bool IsSpecialFile(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    const std::filesystem::file_status st = std::filesystem::status(PathFromText(path), ec);
     return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
            !std::filesystem::is_directory(st);
 }

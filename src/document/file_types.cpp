@@ -7,6 +7,7 @@
 #include <array>
 #include <fstream>
 
+#include "core/path_text.h"
 #include "core/strings.h"
 
 namespace tonvik::document {
@@ -77,7 +78,7 @@ std::optional<Reader> ReaderForFile(const std::string& path) {
         return type->reader;
     }
     std::array<std::uint8_t, 8> head{};
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromText(path), std::ios::binary);
     if (!file) {
         return std::nullopt;
     }

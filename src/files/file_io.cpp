@@ -3,18 +3,16 @@
 
 #include "files/file_io.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/errors.h"
+#include "core/path_text.h"
 #include "files/atomic_file_writer.h"
 
 namespace tonvik {
 
-namespace fs = std::filesystem;
-
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(fs::u8path(path), std::ios::binary | std::ios::ate);
+    std::ifstream in(PathFromText(path), std::ios::binary | std::ios::ate);
     if (!in) {
         throw EFileError("Cannot open file \"" + path + "\"");
     }

@@ -4,9 +4,10 @@
 #include "support/hostile_fixtures.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include "support/bmp_ico_fixtures.h"
@@ -188,14 +189,17 @@ ByteVector MakeRleBmp(std::int32_t width, std::int32_t height, std::size_t dataB
 }
 
 bool WriteSparseFile(const std::string& path, const ByteVector& start, std::uint64_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        return false;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(start.data()),
+                  static_cast<std::streamsize>(start.size()));
+        if (!out.flush()) {
+            return false;
+        }
     }
-    const bool ok = ::write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size()) &&
-                    ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    ::close(fd);
-    return ok;
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    return !error;
 }
 
 } // namespace tonvik::testing
