@@ -11,6 +11,12 @@
 #include "core/limits.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    setenv(tonvik::kMaxMegapixelsVariable, "2", 0);
+    if (std::getenv(tonvik::kMaxMegapixelsVariable) == nullptr) {
+#ifdef _WIN32
+        _putenv_s(tonvik::kMaxMegapixelsVariable, "2");
+#else
+        setenv(tonvik::kMaxMegapixelsVariable, "2", 0);
+#endif
+    }
     return 0;
 }

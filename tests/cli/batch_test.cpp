@@ -7,8 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,13 @@ namespace tt = tonvik::testing;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A device, which reads without end or as empty, never a picture.
+#ifdef _WIN32
+const std::string kDevice = "NUL";
+#else
+const std::string kDevice = "/dev/null";
+#endif
 
 struct Result {
     int code;
@@ -280,7 +289,7 @@ TEST_F(BatchTest, OutDirNeverWritesOverAnInput) {
     EXPECT_EQ(r.err.find("already written"), std::string::npos) << r.err;
 
     fs::create_directories(dir.Path() / "out");
-    ASSERT_EQ(link(input.c_str(), dir.File("out/in.bmp").c_str()), 0);
+    fs::create_hard_link(input, dir.File("out/in.bmp"));
     const Result linked = RunTool({"--replay", dir.File("recipe.txt"), "--out-dir", dir.File("out"),
                                    "--format", "bmp", input});
     EXPECT_EQ(linked.code, 1);
@@ -310,12 +319,14 @@ TEST_F(BatchTest, AlreadyWrittenOnlyWhenSomethingWas) {
 
 TEST_F(BatchTest, AnInputThatIsNotARegularFileIsSaidToBeSo) {
     fs::create_directories(dir.Path() / "folder.bmp");
-    ASSERT_EQ(mkfifo(dir.File("pipe.bmp").c_str(), 0600), 0);
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir.File("folder.bmp"), "is a folder"},
-        {dir.File("pipe.bmp"), "is a named pipe"},
-        {"/dev/null", "is a device"},
+        {kDevice, "is a device"},
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(dir.File("pipe.bmp").c_str(), 0600), 0);
+    cases.emplace_back(dir.File("pipe.bmp"), "is a named pipe");
+#endif
     for (const auto& [path, kind] : cases) {
         const Result r = RunTool({path, dir.File("out.bmp")});
         EXPECT_EQ(r.code, 1);
@@ -327,6 +338,7 @@ TEST_F(BatchTest, AnInputThatIsNotARegularFileIsSaidToBeSo) {
 
 // A name too long to look up is not a missing file, and an output folder that cannot be
 // made is not a failed save of the first picture: each is said as it is, once.
+#ifndef _WIN32
 TEST_F(BatchTest, ANameTooLongOrAFolderThatCannotBeMadeIsSaidWithTheReason) {
     std::string deep = dir.Path().string();
     while (deep.size() <= PATH_MAX) {
@@ -352,6 +364,7 @@ TEST_F(BatchTest, ANameTooLongOrAFolderThatCannotBeMadeIsSaidWithTheReason) {
                   "tonvik-batch: Cannot make the folder \"" + folder + "\": " + reason + "\n");
     }
 }
+#endif
 
 TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     fs::create_directories(dir.Path() / "folder");
@@ -360,7 +373,7 @@ TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     fs::resize_file(big, 100 * 1024 * 1024); // sparse
     const std::pair<std::string, std::string> refused[] = {
         {dir.File("folder"), "it is a folder, not a file or a pipe"},
-        {"/dev/zero", "it is a device, not a file or a pipe"},
+        {kDevice, "it is a device, not a file or a pipe"},
         {big, "it is larger than 16 MB"},
         {dir.File("missing.txt"), "No such file or directory"},
     };
@@ -372,6 +385,7 @@ TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     }
     EXPECT_FALSE(fs::exists(dir.File("out")));
 
+#ifndef _WIN32
     // A named pipe, written by another thread, with a byte-order mark.
     ASSERT_EQ(mkfifo(dir.File("recipe.fifo").c_str(), 0600), 0);
     std::thread writer([&] { tt::WriteText(dir.File("recipe.fifo"), "\xEF\xBB\xBFNegatyw\n"); });
@@ -394,6 +408,7 @@ TEST_F(BatchTest, RecipesComeFromFilesAndPipesOnly) {
     EXPECT_EQ(over.err, "tonvik-batch: Cannot read the recipe \"" + dir.File("recipe.fifo") +
                             "\": it is larger than 16 MB\n");
     EXPECT_FALSE(fs::exists(dir.File("big.bmp")));
+#endif
 }
 
 // Values that fail on any picture are refused before anything is read or made.

@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -44,7 +42,9 @@ TEST(OutputGuard, ANameThatLeadsToAFileWrittenBeforeIsRefused) {
     tt::WriteText(first, "first");
     guard.Written(first);
     for (const int i : {1, 2}) {
-        ASSERT_EQ(link(first.c_str(), outputs[i].c_str()), 0);
+        if (!fs::exists(outputs[i])) { // a file system blind to case has them already
+            fs::create_hard_link(first, outputs[i]);
+        }
     }
     tt::WriteText(outputs[3], "another file");
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <sys/resource.h>
 
 #include "codecs/png_codec.h"
 #include "core/errors.h"
 #include "support/files.h"
 #include "support/jpeg_png_fixtures.h"
+#include "support/peak_memory.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +20,7 @@ using tonvik::testing::MakePng;
 using tonvik::testing::PngLayout;
 using tonvik::testing::PngRgb;
 using tonvik::testing::ReadPng;
+namespace tt = tonvik::testing;
 
 namespace {
 
@@ -317,8 +318,7 @@ TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsCostsNothing) {
         std::vector<std::uint8_t> chunk(std::begin(claim), std::end(claim));
         std::copy(type, type + 4, chunk.begin() + 4);
         file.insert(file.begin() + 33, chunk.begin(), chunk.end()); // after IHDR
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
+        const std::int64_t before = tt::PeakMemoryKb();
         for (bool metadata : {false, true}) {
             ImageMetadata m;
             TBitmap bmp;
@@ -331,9 +331,7 @@ TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsCostsNothing) {
                     << type << ": " << e.what();
             }
         }
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << type << ": peak grew (KB)";
+        EXPECT_LT(tt::PeakMemoryKb() - before, 256 * 1024) << type << ": peak grew (KB)";
     }
 }
 

@@ -9,34 +9,16 @@
 #include <optional>
 
 #include "core/bitmap.h"
+#include "support/environment.h"
 
 using namespace tonvik;
 
 namespace {
 
 // Sets TONVIK_MAX_MEGAPIXELS for one scope and restores what was there.
-class ScopedLimit {
+class ScopedLimit : public tonvik::testing::ScopedVariable {
 public:
-    explicit ScopedLimit(const char* value) {
-        if (const char* old = std::getenv(kMaxMegapixelsVariable)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(kMaxMegapixelsVariable, value, 1);
-        } else {
-            unsetenv(kMaxMegapixelsVariable);
-        }
-    }
-    ~ScopedLimit() {
-        if (old_) {
-            setenv(kMaxMegapixelsVariable, old_->c_str(), 1);
-        } else {
-            unsetenv(kMaxMegapixelsVariable);
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
+    explicit ScopedLimit(const char* value) : ScopedVariable(kMaxMegapixelsVariable, value) {}
 };
 
 std::string Refusal(std::int64_t w, std::int64_t h, std::uint64_t bytes = 0) {

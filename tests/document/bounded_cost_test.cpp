@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "codecs/png_codec.h"
 #include "core/errors.h"
@@ -18,6 +21,7 @@
 #include "document/document.h"
 #include "files/mapped_file.h"
 #include "support/bmp_ico_fixtures.h"
+#include "support/environment.h"
 #include "support/exif_fixtures.h"
 #include "support/hostile_fixtures.h"
 #include "support/jpeg_png_fixtures.h"
@@ -171,7 +175,7 @@ TEST(BoundedCost, APictureWithinThePixelsButBeyondTheMemoryIsRefusedByItsBytes) 
         const ByteVector file = tt::MakeJpeg(layout);
         TBitmap bmp;
         TJpegImage jpeg;
-        setenv(kMaxMegapixelsVariable, "1", 1);
+        tt::SetVariable(kMaxMegapixelsVariable, "1");
         try {
             jpeg.Decode(file.data(), file.size(), bmp);
             ADD_FAILURE() << c.what << ": was read";
@@ -182,7 +186,7 @@ TEST(BoundedCost, APictureWithinThePixelsButBeyondTheMemoryIsRefusedByItsBytes) 
                       std::string::npos)
                 << c.what << ": " << e.what();
         }
-        unsetenv(kMaxMegapixelsVariable);
+        tt::SetVariable(kMaxMegapixelsVariable, nullptr);
         jpeg.Decode(file.data(), file.size(), bmp);
         EXPECT_EQ(bmp.Width(), 1024) << c.what;
     }
@@ -192,13 +196,17 @@ TEST(BoundedCost, APictureWithinThePixelsButBeyondTheMemoryIsRefusedByItsBytes) 
 // never end: neither is read, and a pipe with no writer is refused at once.
 TEST(BoundedCost, APipeADeviceOrAFolderIsRefusedWithoutWaiting) {
     tt::TempDir dir;
-    const std::string fifo = dir.File("pipe.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> cases[] = {
-        {fifo, "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir.Path().string(), "it is a folder"},
     };
+#ifdef _WIN32
+    cases.emplace_back("NUL", "it is not a regular file");
+#else
+    const std::string fifo = dir.File("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.emplace_back(fifo, "it is not a regular file");
+    cases.emplace_back("/dev/zero", "it is not a regular file");
+#endif
     for (const auto& [path, says] : cases) {
         try {
             const MappedFile file(path);

@@ -8,8 +8,10 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "core/errors.h"
 #include "files/file_io.h"
@@ -250,7 +252,9 @@ TEST(DocumentSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     // A target that is a folder.
     fs::create_directory(d.dir.File("folder.bmp"));
     EXPECT_THROW(d.doc.Save(SaveFormat::Bmp, d.dir.File("folder")), EFileError);
+#ifndef _WIN32
     // A folder we may not write to (root may write anywhere, so only checked otherwise).
+    // Windows has no such mode for a folder.
     const fs::path locked = d.dir.Path() / "locked";
     fs::create_directory(locked);
     tt::WriteText((locked / "old.bmp").string(), "old contents");
@@ -260,11 +264,14 @@ TEST(DocumentSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_EQ(tt::ReadText((locked / "old.bmp").string()), "old contents");
     }
     fs::permissions(locked, fs::perms::owner_all);
+#endif
     for (const auto& entry : fs::recursive_directory_iterator(d.dir.Path())) {
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }
 
+// Limits on a file's size and small file systems are set up the POSIX way.
+#ifndef _WIN32
 // A file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write fails with
 // EFBIG instead of ending the process) makes every writer fail halfway, for any user.
 class FileSizeLimit {
@@ -339,3 +346,4 @@ TEST(DocumentSave, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     // Clean-up only: a mount left behind is the test machine's, not the program's, fault.
     [[maybe_unused]] const int unmounted = std::system(("umount '" + mountPoint + "'").c_str());
 }
+#endif

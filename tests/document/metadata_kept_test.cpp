@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <zlib.h>
 
@@ -338,6 +340,16 @@ TEST(XmpPacket, TooLargeForJpegIsAWarningAndOneThatFitsIsKept) {
 
 namespace {
 
+#ifdef _WIN32
+// No child process with a limit on its data there: the load only has to come back.
+bool WithinMemory(std::size_t /*bytes*/, const std::function<bool()>& load) {
+    try {
+        return load();
+    } catch (...) {
+        return false;
+    }
+}
+#else
 // Runs `load` in a child process whose data may grow by at most `bytes`; true when it
 // returned true there. Sanitizers reserve far more address space than they use: there the
 // limit is not set.
@@ -367,6 +379,7 @@ bool WithinMemory([[maybe_unused]] std::size_t bytes, const std::function<bool()
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 } // namespace
 
