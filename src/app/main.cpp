@@ -11,8 +11,10 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "core/path_text.h"
 #include "instance/instance_channel.h"
 #include "instance/instance_lock.h"
+#include "system/command_line.h"
 #include "ui/form.h"
 #include "ui/form_services.h"
 #include "ui/messages.h"
@@ -47,9 +49,10 @@ int Answer(const tonvik::app::StartRequest& request) {
 // system's bytes throughout.
 int HandOver(const std::string& file) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    const QByteArray path =
-        QByteArray::fromStdString(file.empty() || ec ? file : absolute.lexically_normal().string());
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(tonvik::PathFromText(file), ec);
+    const QByteArray path = QByteArray::fromStdString(
+        file.empty() || ec ? file : tonvik::PathText(absolute.lexically_normal()));
     const auto handOver = tonvik::instance::THandOver::FromEnvironment(path);
     if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, handOver) && !file.empty()) {
         std::cerr << "tonvik: the running copy did not answer; " << file << " was not opened\n";
@@ -64,7 +67,7 @@ int HandOver(const std::string& file) {
 // stopped the window from being built, which is shown once.
 int main(int argc, char** argv) {
     const tonvik::app::StartRequest request =
-        tonvik::app::ReadCommandLine({argv + std::min(argc, 1), argv + argc});
+        tonvik::app::ReadCommandLine(tonvik::CommandLineArguments(argc, argv));
     if (request.action != tonvik::app::StartRequest::Action::Run) {
         return Answer(request);
     }

@@ -160,12 +160,22 @@ void TForm5::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+// A path is the file system's bytes on POSIX systems and UTF-8 on Windows, where
+// QFile::encodeName would go through the ANSI code page and lose what it cannot spell.
 std::string ToPath(const QString& name) {
+#ifdef _WIN32
+    return name.toStdString();
+#else
     return QFile::encodeName(name).toStdString();
+#endif
 }
 
 QString FromPath(const std::string& path) {
+#ifdef _WIN32
+    return QString::fromStdString(path);
+#else
     return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 } // namespace tonvik::ui

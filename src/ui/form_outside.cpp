@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/errors.h"
+#include "core/path_text.h"
 #include "core/strings.h"
 #include "document/file_types.h"
 #include "instance/instance_channel.h"
@@ -36,8 +37,13 @@ QByteArray DraggedPicture(const QMimeData* data) {
     if (!url.isLocalFile()) {
         return {};
     }
+#ifdef _WIN32
+    // "file:///C:/..." names a drive; Windows' names are Unicode, the program's UTF-8.
+    const QByteArray path = url.toLocalFile().toUtf8();
+#else
     const QByteArray path =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+#endif
     const std::string name = path.toStdString();
     return FileExists(name) && document::ReaderForFile(name) ? path : QByteArray();
 }
@@ -65,7 +71,7 @@ bool TForm5::MayReplacePicture(const std::string& path) {
     if (!document_.Modified()) {
         return true;
     }
-    const QString shown = QFile::decodeName(std::filesystem::path(path).filename().c_str());
+    const QString shown = FromPath(PathText(PathFromText(path).filename()));
     const QString text =
         QString("Obraz został zmieniony. Otworzyć „%1” i porzucić zmiany?").arg(shown);
     return services_->AskYesNo(this, QString::fromUtf8(kProgramName), text);
@@ -77,8 +83,8 @@ bool TForm5::MayReplacePicture(const std::string& path) {
 // reload reads.
 void TForm5::OpenFile(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    const std::string name = ec ? path : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromText(path), ec);
+    const std::string name = ec ? path : PathText(absolute.lexically_normal());
     if (!FileExists(name) && !IsSpecialFile(name)) {
         throw EFileError("Cannot open file \"" + name + "\"");
     }
