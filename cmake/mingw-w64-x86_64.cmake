@@ -41,8 +41,9 @@ if(NOT QT_HOST_PATH)
     set(QT_HOST_PATH /usr)
 endif()
 
-# Programs built here run under Wine, so ctest and try_run can start them.
+# Programs built here run under Wine, so ctest and try_run can start them; the script
+# tells Wine where the DLLs they load are.
 find_program(TONVIK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(TONVIK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TONVIK_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine_run.sh)
 endif()

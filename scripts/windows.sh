@@ -1,35 +1,50 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Tonvik developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows program, cross-built on this Debian machine with MinGW-w64: builds the
+# The Windows programs, cross-built on this Debian machine with MinGW-w64: builds the
 # library prefix when it is missing (scripts/windows_prefix.sh, once per machine), then the
-# program in build-windows, runs the tests under Wine and makes the installer.
+# programs in build-windows, runs the tests under Wine, shows that the Windows batch tool
+# writes the same bytes as the Linux one, and makes the installer.
 #   bash scripts/windows.sh [--no-prefix-build]
 # With --no-prefix-build a missing prefix is reported instead of built (CI).
+# TONVIK_WINDOWS_UI=1 builds the window program too (it needs Qt in the prefix).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 PREFIX=${TONVIK_MINGW_PREFIX:-/opt/tonvik-mingw}
 export TONVIK_MINGW_PREFIX=$PREFIX
+ui=${TONVIK_WINDOWS_UI:-0}
 
-# The prefix is ready when its last library, Qt, is.
-if [ ! -f "$PREFIX/.built-qtbase" ]; then
+# The prefix is ready when the last library the build needs is.
+last=googletest
+[ "$ui" = 1 ] && last=qtbase
+if [ ! -f "$PREFIX/.built-$last" ]; then
     if [ "${1:-}" = --no-prefix-build ]; then
         echo "Windows: skipped, no prefix"
         exit 0
     fi
+    [ "$ui" = 1 ] || export TONVIK_MINGW_LIBS="libjpeg libpng libdeflate expat exiv2 googletest"
     bash "$ROOT/scripts/windows_prefix.sh"
 fi
 
-bash "$ROOT/scripts/deps.sh" wine64 xvfb xauth icoutils nsis
+bash "$ROOT/scripts/deps.sh" "${BUILD_PACKAGES[@]}" wine64 xvfb xauth icoutils nsis
+start=$SECONDS
 configure build-windows -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DTONVIK_BUILD_TOOLS=OFF
-cmake --build "$ROOT/build-windows" -j "${JOBS:-2}"
+    -DTONVIK_BUILD_TOOLS=OFF -DTONVIK_BUILD_UI="$([ "$ui" = 1 ] && echo ON || echo OFF)"
+cmake --build "$ROOT/build-windows" -j "${JOBS:-$(nproc)}"
+echo "Windows: built in $((SECONDS - start)) s"
 
-# Wine keeps its own configuration, made on first use, beside the prefix.
-export WINEPREFIX=${WINEPREFIX:-$PREFIX/wine} WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-ctest --test-dir "$ROOT/build-windows" -j 2 --output-on-failure
+start=$SECONDS
+ctest --test-dir "$ROOT/build-windows" -j "$(nproc)" --output-on-failure
+echo "Windows: tests under Wine in $((SECONDS - start)) s"
+
+# The same bytes as the Linux batch tool, which the release build makes.
+start=$SECONDS
+configure --preset release
+cmake --build "$ROOT/build" --target tonvik-batch -j "$(nproc)"
+bash "$ROOT/scripts/windows_exactness.sh" "$ROOT/build/src/cli/tonvik-batch" \
+    "$ROOT/build-windows/src/cli/tonvik-batch.exe"
+echo "Windows: exactness in $((SECONDS - start)) s"
 
 # The installer: build-windows/Tonvik-VERSION-win64.exe.
 (cd "$ROOT/build-windows" && cpack)
