@@ -46,5 +46,9 @@ bash "$ROOT/scripts/windows_exactness.sh" "$ROOT/build/src/cli/tonvik-batch" \
     "$ROOT/build-windows/src/cli/tonvik-batch.exe"
 echo "Windows: exactness in $((SECONDS - start)) s"
 
-# The installer: build-windows/Tonvik-VERSION-win64.exe.
+# The installer, build-windows/Tonvik-VERSION-win64.exe, and the portable .zip; then the
+# installer installed, used and uninstalled.
 (cd "$ROOT/build-windows" && cpack)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ROOT/build-windows/CMakeCache.txt")
+bash "$ROOT/scripts/windows_installer_test.sh" "$ROOT/build-windows/Tonvik-$version-win64.exe" \
+    "$version"
