@@ -7,7 +7,12 @@
 option(TONVIK_HARDEN "Compile with the stack protector and _FORTIFY_SOURCE (the release \
 preset turns it on)" OFF)
 if(NOT MSVC AND NOT TONVIK_SANITIZE AND NOT TONVIK_FUZZ)
-    add_link_options(LINKER:-z,relro LINKER:-z,now)
+    if(WIN32)
+        # PE programs: the loader's address randomisation and no executable data.
+        add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+    else()
+        add_link_options(LINKER:-z,relro LINKER:-z,now)
+    endif()
     if(TONVIK_HARDEN)
         add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
         # _FORTIFY_SOURCE needs an optimised build to do anything (and warns without one).

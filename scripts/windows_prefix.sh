@@ -196,6 +196,11 @@ build_exiv2() {
         -DEXIV2_ENABLE_PRINTUCS2=OFF -DEXIV2_ENABLE_LENSDATA=ON -DEXIV2_ENABLE_BMFF=OFF \
         -DEXIV2_ENABLE_INIH=OFF -DEXIV2_TEAM_WARNINGS_AS_ERRORS=OFF \
         -DCMAKE_CXX_FLAGS=-DXML_STATIC -DCMAKE_C_FLAGS=-DXML_STATIC
+    # Its pkg-config file names only itself; the static library also needs its XMP
+    # toolkit, expat, zlib and two Windows libraries.
+    local pc=$PREFIX/lib/pkgconfig/exiv2.pc
+    grep -q '^Libs.private:' "$pc" ||
+        echo 'Libs.private: -lexiv2-xmp -lexpat -lz -lws2_32 -lpsapi' >>"$pc"
 }
 
 build_googletest() {

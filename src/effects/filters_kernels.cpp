@@ -3,7 +3,7 @@
 
 #include "effects/filters_kernels.h"
 
-#include <cmath>
+#include "effects/exact_fma.h"
 
 namespace tonvik::effects::detail {
 
@@ -66,10 +66,10 @@ void SharpenRow(const double* up, const double* mid, const double* down, int wid
         for (int c = 0; c < 3; ++c) {
             const int k = 3 * x + c;
             double s = kSharpenSide * mid[k - 3];
-            s = std::fma(kSharpenSide, up[k], s);
-            s = std::fma(kSharpenCentre, mid[k], s);
-            s = std::fma(kSharpenSide, down[k], s);
-            s = std::fma(kSharpenSide, mid[k + 3], s);
+            s = ExactFma(kSharpenSide, up[k], s);
+            s = ExactFma(kSharpenCentre, mid[k], s);
+            s = ExactFma(kSharpenSide, down[k], s);
+            s = ExactFma(kSharpenSide, mid[k + 3], s);
             s = s > 255.0 ? 255.0 : (s < 0.0 ? 0.0 : s);
             out[4 * x + c] = static_cast<std::uint8_t>(s);
         }

@@ -7,22 +7,9 @@
 
 #include <shellapi.h>
 
+#include "system/wide_path_windows.h"
+
 namespace tonvik {
-
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.pop_back(); // the terminating zero
-    return out;
-}
-
-} // namespace
 
 std::vector<std::string> CommandLineArguments(int, char**) {
     int count = 0;

@@ -387,10 +387,13 @@ bool WithinMemory([[maybe_unused]] std::size_t bytes, const std::function<bool()
 // all metadata may hold, not after gigabytes.
 TEST(MetadataBounds, CompressedTextBombsStopAtTheMetadataLimit) {
     const Bytes zeros = tt::DeflatedZeros(8 << 20);
-    for (const char* type : {"zTXt", "iTXt"}) {
+    // Keyword, then zTXt's compression method, or iTXt's flag, method, language and
+    // translated keyword.
+    const std::pair<const char*, std::string> heads[] = {
+        {"zTXt", std::string("Bomb\0\0", 6)}, {"iTXt", std::string("Bomb\0\1\0\0\0", 9)}};
+    for (const auto& [type, head] : heads) {
         std::vector<std::pair<std::string, Bytes>> chunks;
-        Bytes data = AsBytes(std::string(type) == "zTXt" ? std::string("Bomb\0\0", 6)
-                                                         : std::string("Bomb\0\1\0\0\0", 9));
+        Bytes data = AsBytes(head);
         data.insert(data.end(), zeros.begin(), zeros.end());
         chunks.assign(200, {type, data});
         Files f;
