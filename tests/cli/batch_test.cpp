@@ -277,11 +277,12 @@ TEST_F(BatchTest, OutDirNeverWritesOverAnInput) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(tt::ReadText(dir.File("a.png")), png);
     EXPECT_FALSE(fs::exists(dir.File("b.png")));
-    EXPECT_NE(r.err.find("a.jpg: \"" + here + "/a.png\" is the input \"" + dir.File("a.png") +
+    const auto inHere = [&](const char* name) { return (fs::path(here) / name).string(); };
+    EXPECT_NE(r.err.find("a.jpg: \"" + inHere("a.png") + "\" is the input \"" + dir.File("a.png") +
                          "\": an input is never written over, so this one is not saved"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("b.jpg: \"" + here + "/b.png\" is the input \"" +
+    EXPECT_NE(r.err.find("b.jpg: \"" + inHere("b.png") + "\" is the input \"" +
                          dir.File("sub/../b.png") + "\""),
               std::string::npos)
         << r.err;

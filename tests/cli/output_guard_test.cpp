@@ -41,8 +41,9 @@ TEST(OutputGuard, ANameThatLeadsToAFileWrittenBeforeIsRefused) {
     EXPECT_EQ(Refusal(guard, first), "");
     tt::WriteText(first, "first");
     guard.Written(first);
+    const bool blindToCase = fs::exists(outputs[1]); // then it has the other names already
     for (const int i : {1, 2}) {
-        if (!fs::exists(outputs[i])) { // a file system blind to case has them already
+        if (!blindToCase) {
             fs::create_hard_link(first, outputs[i]);
         }
     }
@@ -55,7 +56,8 @@ TEST(OutputGuard, ANameThatLeadsToAFileWrittenBeforeIsRefused) {
                       "file), so this one is not saved");
     }
     EXPECT_EQ(Refusal(guard, outputs[3]), "");
-    EXPECT_EQ(Refusal(guard, dir.File("DSC_0001.PNG")), ""); // no such file here
+    // No such file here, unless the folder is blind to case.
+    EXPECT_EQ(Refusal(guard, dir.File("DSC_0001.PNG")).empty(), !blindToCase);
 }
 
 // Where files have no lasting identity (names kept apart only by the file system's own
@@ -74,5 +76,7 @@ TEST(OutputGuard, ANameDifferingInCaseThatAppearedDuringTheRunIsRefused) {
     tt::WriteText(outputs[1], "appeared");
     EXPECT_NE(Refusal(guard, outputs[1]).find("is the same file as \"" + outputs[0] + "\""),
               std::string::npos);
-    EXPECT_EQ(Refusal(guard, outputs[3]), "");
+    // Where names keep their files apart, "B.png" is the old file, replaced as usual; where
+    // they do not, it is "b.png", written in this run.
+    EXPECT_EQ(Refusal(guard, outputs[3]).empty(), !fs::equivalent(outputs[2], outputs[3]));
 }
