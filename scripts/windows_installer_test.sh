@@ -20,6 +20,8 @@ run "$installer" /S
 settle
 [ -f "$folder/bin/tonvik-batch.exe" ] || fail "nothing installed in $folder"
 [ -f "$folder/Uninstall.exe" ] || fail "no uninstaller"
+[ -f "$folder/LICENSE.txt" ] || fail "no licence"
+[ -f "$folder/third-party/MinGW-w64-runtime.txt" ] || fail "no notices of what it carries"
 said=$(run "$folder/bin/tonvik-batch.exe" --version | tr -d '\r')
 [ "$said" = "tonvik-batch $version" ] || fail "the installed tool said \"$said\""
 run "$folder/Uninstall.exe" /S
