@@ -15,6 +15,7 @@
 #include "instance/instance_channel.h"
 #include "instance/instance_lock.h"
 #include "system/command_line.h"
+#include "system/foreground.h"
 #include "ui/form.h"
 #include "ui/form_services.h"
 #include "ui/messages.h"
@@ -54,6 +55,7 @@ int HandOver(const std::string& file) {
     const QByteArray path = QByteArray::fromStdString(
         file.empty() || ec ? file : tonvik::PathText(absolute.lexically_normal()));
     const auto handOver = tonvik::instance::THandOver::FromEnvironment(path);
+    tonvik::LetTheRunningCopyComeToTheFront();
     if (!tonvik::instance::HandOver(tonvik::ui::TForm5::kInstanceKey, handOver) && !file.empty()) {
         std::cerr << "tonvik: the running copy did not answer; " << file << " was not opened\n";
         return 1;
