@@ -7,11 +7,13 @@
 
 namespace tonvik::instance {
 
-// The handle is never closed: the mutex lives exactly as long as the process.
+// The holder never closes its handle: the mutex lives exactly as long as that process.
 LockOutcome TakeSystemLock(const std::string& key) {
     const std::wstring name(key.begin(), key.end());
     HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        // Only the holder's handle keeps the mutex, so that it goes with the holder.
+        CloseHandle(mutex);
         return LockOutcome::HeldElsewhere;
     }
     return mutex != nullptr ? LockOutcome::Taken : LockOutcome::Failed;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
@@ -12,7 +13,6 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "look/effect_list.h"
 #include "look/face.h"
@@ -59,7 +59,8 @@ class CaptionFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = HintLook;
-        form = std::make_unique<ui::TForm5>(nullptr, "TONVIK-FIT-TEST-" + std::to_string(getpid()));
+        form = std::make_unique<ui::TForm5>(
+            nullptr, "TONVIK-FIT-TEST-" + std::to_string(QCoreApplication::applicationPid()));
         ASSERT_FALSE(form->TerminateRequested());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "look/effect_list.h"
 #include "look/hint_control.h"
@@ -31,8 +30,8 @@ const QColor kBlue(0, 0, 200);
 class FormLookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form =
-            std::make_unique<ui::TForm5>(nullptr, "TONVIK-LOOK-TEST-" + std::to_string(getpid()));
+        form = std::make_unique<ui::TForm5>(
+            nullptr, "TONVIK-LOOK-TEST-" + std::to_string(QCoreApplication::applicationPid()));
         ASSERT_FALSE(form->TerminateRequested());
         form->show();
         form->activateWindow();

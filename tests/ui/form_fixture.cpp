@@ -4,11 +4,11 @@
 #include "form_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <unistd.h>
 
 #include "support/document_steps.h"
 #include "ui/bitmap_image.h"
@@ -100,7 +100,7 @@ void ForgetFolders() {
 }
 
 std::string TestInstanceKey() {
-    return "TONVIK-UI-TEST-" + std::to_string(getpid());
+    return "TONVIK-UI-TEST-" + std::to_string(QCoreApplication::applicationPid());
 }
 
 void FormTest::SetUp() {

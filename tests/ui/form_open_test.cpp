@@ -5,7 +5,9 @@
 #include <QTest>
 #include <filesystem>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "form_fixture.h"
 
@@ -144,6 +146,7 @@ TEST_F(FormOpenTest, ADamagedFileShowsOneErrorAndKeepsThePicture) {
     EXPECT_EQ(rec->beeps, 1);
 }
 
+#ifndef _WIN32
 // A named pipe would make reading wait for a writer that never comes; a device may never
 // end. Each is refused at once with one message, however it is opened.
 TEST_F(FormOpenTest, APipeOrADeviceIsRefusedAtOnceWithOneMessage) {
@@ -170,6 +173,7 @@ TEST_F(FormOpenTest, APipeOrADeviceIsRefusedAtOnceWithOneMessage) {
     }
     EXPECT_EQ(rec->beeps, 1);
 }
+#endif
 
 } // namespace
 } // namespace tonvik::testing
