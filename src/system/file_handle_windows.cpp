@@ -24,6 +24,31 @@ HANDLE AsHandle(std::intptr_t fd) {
     return reinterpret_cast<HANDLE>(fd);
 }
 
+// Whether the open file lies on a fixed disk of this machine: its final name starts with
+// a drive letter (a share's is "\\?\UNC\...") whose drive is fixed.
+bool OnFixedDisk(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= path.size()) {
+        return false;
+    }
+    path.resize(n);
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        path.erase(0, 4);
+    }
+    if (path.size() < 2 || path[1] != L':') {
+        return false;
+    }
+    const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+    return GetDriveTypeW(root) == DRIVE_FIXED;
+}
+
 // Opens `path` as it is named, links followed. Backup semantics let a folder be opened
 // too, so that it is reported as a folder rather than refused as access denied.
 HANDLE Open(const std::string& path, DWORD access, std::error_code& error) {
@@ -192,8 +217,14 @@ std::size_t FileHandle::ReadAt(std::uint64_t offset, void* to, std::size_t n,
 }
 
 // The view keeps the mapping object alive once its handle is closed. While it is mapped,
-// the system refuses to cut the file short.
+// the system refuses to cut the file short, but only on this machine: a file on a share
+// can be cut short by another machine, and one on a removable drive goes when the drive
+// does. Reading such a page raises an in-page error no reader can go on from, so those
+// files are not mapped but read.
 const std::uint8_t* FileHandle::Map(std::size_t size) const {
+    if (!OnFixedDisk(AsHandle(fd_))) {
+        return nullptr;
+    }
     HANDLE mapping = CreateFileMappingW(AsHandle(fd_), nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (mapping == nullptr) {
         return nullptr;
