@@ -136,6 +136,28 @@ TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
     EXPECT_GT(message.size(), expected.size()); // with the system's reason
 }
 
+// A viewer holds the old file open without letting it be replaced: the save fails with the
+// system's reason, and the old file and the folder are as they were.
+TEST_F(AtomicSaveOnWindows, AFileHeldOpenByAnotherProgramIsKeptAndTheSaveFails) {
+    const fs::path file = dir.Path() / u8"żółw.png";
+    SaveText(Utf8(file), "old");
+    HANDLE viewer = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    std::string message;
+    try {
+        SaveText(Utf8(file), "new");
+    } catch (const EFileError& e) {
+        message = e.what();
+    }
+    CloseHandle(viewer);
+    const std::string expected = "Cannot save file \"" + Utf8(file) + "\": ";
+    EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
+    EXPECT_GT(message.size(), expected.size()) << "with the system's reason";
+    EXPECT_EQ(ReadText(file), "old");
+    EXPECT_TRUE(Temporaries(dir.Path()).empty());
+}
+
 namespace {
 
 constexpr char kChildFolder[] = "TONVIK_SAVING_CHILD_FOLDER";
