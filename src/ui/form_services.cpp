@@ -3,6 +3,7 @@
 
 #include "ui/form_services.h"
 
+#include "system/sound.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -61,7 +62,9 @@ void TQtServices::ShowException(QWidget* parent, const QString& message) {
 }
 
 void TQtServices::DoneBeep() {
-    QApplication::beep();
+    if (!PlayInformationSound()) {
+        QApplication::beep();
+    }
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text) {
