@@ -13,8 +13,9 @@ windows=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The inputs, in a folder and under names Windows' ANSI code page cannot spell.
-inputs="$work/Zdjęcia ąę"
+# The inputs and the recipes, in a folder and under names no ANSI code page spells whole
+# (Polish letters and a Greek one).
+inputs="$work/Zdjęcia ąę λ"
 mkdir -p "$inputs"
 for kind in bmp ico jpeg png open; do
     for file in "$ROOT/fuzz/corpus/$kind"/*; do
@@ -33,16 +34,16 @@ cd "$work"
 compared=0
 different=0
 for i in "${!recipes[@]}"; do
-    printf '%s\n' "${recipes[$i]}" >"recipe-$i.txt"
+    printf '%s\n' "${recipes[$i]}" >"przepis-ź-$i.txt"
     for format in bmp png; do
         for side in linux windows; do
             mkdir -p "$side-$i-$format"
         done
         # Pictures a reader refuses fail on both sides alike; the run's status says so.
-        "$linux" --replay "recipe-$i.txt" --out-dir "linux-$i-$format" --format "$format" \
-            "Zdjęcia ąę"/* >/dev/null 2>"linux.err" || true
-        "$ROOT/scripts/wine_run.sh" "$windows" --replay "recipe-$i.txt" --out-dir "windows-$i-$format" \
-            --format "$format" "Zdjęcia ąę"/* >/dev/null 2>"windows.err" || true
+        "$linux" --replay "przepis-ź-$i.txt" --out-dir "linux-$i-$format" --format "$format" \
+            "Zdjęcia ąę λ"/* >/dev/null 2>"linux.err" || true
+        "$ROOT/scripts/wine_run.sh" "$windows" --replay "przepis-ź-$i.txt" --out-dir "windows-$i-$format" \
+            --format "$format" "Zdjęcia ąę λ"/* >/dev/null 2>"windows.err" || true
         if ! diff -r "linux-$i-$format" "windows-$i-$format" >/dev/null; then
             echo "different: ${recipes[$i]%%$'\n'*} as $format:" >&2
             diff -rq "linux-$i-$format" "windows-$i-$format" >&2 || true
