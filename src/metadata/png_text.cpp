@@ -17,6 +17,9 @@ constexpr std::size_t kMaxKeyword = 79;
 
 // The next field up to a zero byte, and `at` moved past it; false when there is none.
 bool Field(const std::uint8_t* data, std::size_t size, std::size_t& at, std::string& out) {
+    if (at >= size) {
+        return false; // nothing left, also no data at all (which may then be null)
+    }
     const auto* end = static_cast<const std::uint8_t*>(std::memchr(data + at, 0, size - at));
     if (end == nullptr) {
         return false;
