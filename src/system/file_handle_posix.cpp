@@ -4,7 +4,6 @@
 #include "system/file_handle.h"
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -50,18 +49,6 @@ FileHandle::~FileHandle() {
     if (owned_ && fd_ >= 0) {
         ::close(fd_);
     }
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), owned_(std::exchange(other.owned_, false)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        FileHandle gone(std::move(*this));
-        fd_ = std::exchange(other.fd_, -1);
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
 }
 
 FileHandle FileHandle::OpenToRead(const std::string& path, bool waitForWriter,

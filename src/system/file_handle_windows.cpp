@@ -4,7 +4,6 @@
 #include "system/file_handle.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <windows.h>
 
@@ -160,18 +159,6 @@ FileHandle::~FileHandle() {
     if (owned_ && fd_ != -1) {
         CloseHandle(AsHandle(fd_));
     }
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), owned_(std::exchange(other.owned_, false)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        FileHandle gone(std::move(*this));
-        fd_ = std::exchange(other.fd_, -1);
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
 }
 
 // A pipe's reader never waits here: the open either finds the pipe's server or fails, so

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "core/path_text.h"
 #include "files/atomic_file_writer.h"
 #include "files/file_io.h"
 #include "support/temp_dir.h"
@@ -25,11 +26,6 @@ namespace tt = tonvik::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +39,7 @@ void SaveText(const std::string& path, const std::string& text) {
 std::vector<std::string> Temporaries(const fs::path& dir) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = Utf8(entry.path().filename());
+        const std::string name = PathText(entry.path().filename());
         if (name.rfind(".tvk", 0) == 0) {
             found.push_back(name);
         }
@@ -63,12 +59,12 @@ TEST_F(AtomicSaveOnWindows, APolishNameIsSavedAndReplacedKeepingTheOldFilesAttri
     const fs::path folder = dir.Path() / u8"Zdjęcia";
     fs::create_directories(folder);
     const fs::path file = folder / u8"żółw ąę.jpg";
-    SaveText(Utf8(file), "made");
+    SaveText(PathText(file), "made");
     EXPECT_EQ(ReadText(file), "made");
     for (const DWORD kept : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_READONLY},
                              DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}}) {
         ASSERT_TRUE(SetFileAttributesW(file.c_str(), kept));
-        SaveText(Utf8(file), "new " + std::to_string(kept));
+        SaveText(PathText(file), "new " + std::to_string(kept));
         EXPECT_EQ(ReadText(file), "new " + std::to_string(kept));
         const DWORD now = GetFileAttributesW(file.c_str());
         EXPECT_EQ(now & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), kept) << kept;
@@ -78,7 +74,7 @@ TEST_F(AtomicSaveOnWindows, APolishNameIsSavedAndReplacedKeepingTheOldFilesAttri
 }
 
 TEST_F(AtomicSaveOnWindows, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
-    const std::string path = Utf8(dir.Path() / u8"żółw.bmp");
+    const std::string path = PathText(dir.Path() / u8"żółw.bmp");
     SaveText(path, "old");
     try {
         SaveAtomically(path, [](ByteSink& file) {
@@ -95,7 +91,7 @@ TEST_F(AtomicSaveOnWindows, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
 
 // Read in the ANSI code page, such a name would name another file.
 TEST_F(AtomicSaveOnWindows, ANameThatIsNotUtf8IsRefused) {
-    const std::string path = Utf8(dir.Path()) + "\\\xBF\xF3\xB3w.bmp"; // "żół" in cp1250
+    const std::string path = PathText(dir.Path()) + "\\\xBF\xF3\xB3w.bmp"; // "żół" in cp1250
     try {
         SaveText(path, "new");
         ADD_FAILURE() << "saved";
@@ -110,7 +106,7 @@ TEST_F(AtomicSaveOnWindows, ANameThatIsNotUtf8IsRefused) {
 // Another program opened the temporary without letting it be deleted: the save fails and
 // says which file is left.
 TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
-    const std::string path = Utf8(dir.Path() / "picture.bmp");
+    const std::string path = PathText(dir.Path() / "picture.bmp");
     HANDLE holder = INVALID_HANDLE_VALUE;
     std::string message;
     try {
@@ -131,7 +127,7 @@ TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
     const std::vector<std::string> left = Temporaries(dir.Path());
     ASSERT_EQ(left.size(), 1u);
     const std::string expected = "Cannot write the picture; the temporary file \"" +
-                                 Utf8(dir.Path()) + "/" + left[0] + "\" could not be removed: ";
+                                 PathText(dir.Path()) + "/" + left[0] + "\" could not be removed: ";
     EXPECT_EQ(message.substr(0, expected.size()), expected);
     EXPECT_GT(message.size(), expected.size()); // with the system's reason
 }
@@ -140,18 +136,18 @@ TEST_F(AtomicSaveOnWindows, ATemporaryHeldOpenElsewhereIsNamedInTheMessage) {
 // system's reason, and the old file and the folder are as they were.
 TEST_F(AtomicSaveOnWindows, AFileHeldOpenByAnotherProgramIsKeptAndTheSaveFails) {
     const fs::path file = dir.Path() / u8"żółw.png";
-    SaveText(Utf8(file), "old");
+    SaveText(PathText(file), "old");
     HANDLE viewer = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
     std::string message;
     try {
-        SaveText(Utf8(file), "new");
+        SaveText(PathText(file), "new");
     } catch (const EFileError& e) {
         message = e.what();
     }
     CloseHandle(viewer);
-    const std::string expected = "Cannot save file \"" + Utf8(file) + "\": ";
+    const std::string expected = "Cannot save file \"" + PathText(file) + "\": ";
     EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
     EXPECT_GT(message.size(), expected.size()) << "with the system's reason";
     EXPECT_EQ(ReadText(file), "old");
@@ -188,7 +184,7 @@ TEST_F(AtomicSaveOnWindows, AConsoleEventDuringSavesRemovesTheTemporaries) {
     std::wstring command = L"\"" + std::wstring(self) +
                            L"\" --gtest_also_run_disabled_tests "
                            L"--gtest_filter=AtomicSaveOnWindowsChild.DISABLED_SavesAndWaits";
-    ASSERT_TRUE(SetEnvironmentVariableA(kChildFolder, Utf8(dir.Path()).c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableA(kChildFolder, PathText(dir.Path()).c_str()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};

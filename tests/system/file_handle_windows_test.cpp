@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/path_text.h"
 #include "support/temp_dir.h"
 #include "system/file_handle.h"
 
@@ -21,11 +22,6 @@ namespace tt = tonvik::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
 
 struct FileHandleOnWindows : ::testing::Test {
     FileHandleOnWindows() {
@@ -39,13 +35,13 @@ struct FileHandleOnWindows : ::testing::Test {
 } // namespace
 
 TEST_F(FileHandleOnWindows, PathsAreTakenInUtf8AndTheirKindsTold) {
-    const std::string folder = Utf8(dir.Path() / u8"Zdjęcia");
+    const std::string folder = PathText(dir.Path() / u8"Zdjęcia");
     const struct {
         std::string path;
         FileType type;
         std::uint64_t size;
     } cases[] = {
-        {Utf8(file), FileType::Regular, 10},
+        {PathText(file), FileType::Regular, 10},
         {folder, FileType::Folder, 0},
         {folder + "/", FileType::Folder, 0},
         {"NUL", FileType::Device, 0},
@@ -64,9 +60,9 @@ TEST_F(FileHandleOnWindows, FailuresComeAsThePortableReasons) {
         std::string path;
         std::errc reason;
     } cases[] = {
-        {Utf8(dir.Path() / "missing.jpg"), std::errc::no_such_file_or_directory},
-        {Utf8(dir.Path() / "missing" / "file.jpg"), std::errc::no_such_file_or_directory},
-        {Utf8(dir.Path()) + "\\\xBF\xF3\xB3w.jpg", std::errc::illegal_byte_sequence},
+        {PathText(dir.Path() / "missing.jpg"), std::errc::no_such_file_or_directory},
+        {PathText(dir.Path() / "missing" / "file.jpg"), std::errc::no_such_file_or_directory},
+        {PathText(dir.Path()) + "\\\xBF\xF3\xB3w.jpg", std::errc::illegal_byte_sequence},
     };
     for (const auto& c : cases) {
         std::error_code error;
@@ -83,16 +79,16 @@ TEST_F(FileHandleOnWindows, FailuresComeAsThePortableReasons) {
 TEST_F(FileHandleOnWindows, EverySpellingOfAFileHasItsIdentity) {
     std::ofstream(dir.Path() / "other.jpg") << "x";
     std::error_code error;
-    const FileId id = PathInfo(Utf8(file), error).id;
-    std::string upper = Utf8(dir.Path()) + "/ZDJĘCIA/../Zdjęcia/ŻÓŁW ĄĘ.JPG";
+    const FileId id = PathInfo(PathText(file), error).id;
+    std::string upper = PathText(dir.Path()) + "/ZDJĘCIA/../Zdjęcia/ŻÓŁW ĄĘ.JPG";
     EXPECT_EQ(PathInfo(upper, error).id, id) << upper;
-    EXPECT_NE(PathInfo(Utf8(dir.Path() / "other.jpg"), error).id, id);
+    EXPECT_NE(PathInfo(PathText(dir.Path() / "other.jpg"), error).id, id);
     EXPECT_FALSE(error) << error.message();
 }
 
 TEST_F(FileHandleOnWindows, AFileReadsAtAnyOffsetAndMaps) {
     std::error_code error;
-    FileHandle handle = FileHandle::OpenToRead(Utf8(file), false, error);
+    FileHandle handle = FileHandle::OpenToRead(PathText(file), false, error);
     ASSERT_TRUE(handle.IsOpen()) << error.message();
     char bytes[4] = {};
     EXPECT_EQ(handle.ReadAt(6, bytes, 8, error), 4u);
@@ -108,7 +104,7 @@ TEST_F(FileHandleOnWindows, AFileReadsAtAnyOffsetAndMaps) {
     FileHandle::UnmapFile(mapped, 10);
 
     // A folder opens, as on POSIX systems, and says it is one.
-    FileHandle folder = FileHandle::OpenToRead(Utf8(dir.Path()), false, error);
+    FileHandle folder = FileHandle::OpenToRead(PathText(dir.Path()), false, error);
     ASSERT_TRUE(folder.IsOpen()) << error.message();
     EXPECT_EQ(folder.Info(error).type, FileType::Folder);
 }
