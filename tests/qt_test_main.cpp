@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QSettings>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
                                  std::filesystem::perm_options::replace);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((runtime.Path() / "config").string()));
+    // Windows keeps settings files under the roaming application data folder instead.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdWString((runtime.Path() / "config").wstring()));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

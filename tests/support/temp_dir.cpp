@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "core/path_text.h"
+
 namespace tonvik::testing {
 
 TempDir::TempDir() {
@@ -13,6 +15,10 @@ TempDir::TempDir() {
     path_ = std::filesystem::temp_directory_path() /
             ("tonvik-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
+}
+
+std::string TempDir::File(const std::string& name) const {
+    return PathText(path_ / PathFromText(name));
 }
 
 TempDir::~TempDir() {

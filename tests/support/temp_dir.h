@@ -18,7 +18,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The path of `name` in the folder, as the program's path text (UTF-8 on Windows).
+    std::string File(const std::string& name) const;
 
 private:
     std::filesystem::path path_;
