@@ -210,9 +210,21 @@ build_googletest() {
         -Dgtest_disable_pthreads=OFF
 }
 
+# Debian's source of Qt leaves out Wintab, the header of the old pen-tablet API, which the
+# windows platform plugin includes: the plugin is built without it. Pens still reach Qt
+# through Windows' own pointer messages.
+without_wintab() {
+    local plugin=$1/src/plugins/platforms/windows
+    sed -i 's/CONDITION QT_FEATURE_tabletevent$/CONDITION OFF/' "$plugin/CMakeLists.txt" \
+        "$1/src/plugins/platforms/direct2d/CMakeLists.txt"
+    sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin/qwindowscontext.cpp"
+    sed -i '/#  include "qwindowstabletsupport.h"/d' "$plugin/qwindowspointerhandler.cpp"
+}
+
 build_qtbase() {
     local src
     src=$(fetch qt6-base)
+    without_wintab "$src"
     # Core, Gui, Widgets, Network (the local socket), Test and the windows platform plugin;
     # moc, rcc and uic come from the host's Qt of the same version.
     cmake_build "$src" "$WORK/build-qtbase" -DBUILD_SHARED_LIBS=ON \
