@@ -149,17 +149,23 @@ void TPictureView::paintEvent(QPaintEvent*) {
     if (dest.isEmpty()) {
         return;
     }
-    if (!scaledValid_ || scaled_.size() != dest.size()) {
+    // Scaled to the screen's own pixels, so that at 150 or 200 % the picture is as sharp
+    // as at 100 % instead of being enlarged once more by the window system.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qRound((dest.x() + dest.width()) * ratio) - qRound(dest.x() * ratio),
+                       qRound((dest.y() + dest.height()) * ratio) - qRound(dest.y() * ratio));
+    if (!scaledValid_ || scaled_.size() != pixels || scaled_.devicePixelRatio() != ratio) {
         const QImage::Format format =
             transparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        if (scaled_.size() != dest.size() || !scaled_.isDetached() || scaled_.format() != format) {
-            scaled_ = QImage(dest.size(), format);
+        if (scaled_.size() != pixels || !scaled_.isDetached() || scaled_.format() != format) {
+            scaled_ = QImage(pixels, format);
             if (scaled_.isNull()) {
                 return; // no memory for even the view: paint nothing rather than fail
             }
         }
-        effects::AreaScale(picture_, scaled_.bits(), scaled_.bytesPerLine(), dest.width(),
-                           dest.height(), transparent_);
+        scaled_.setDevicePixelRatio(ratio);
+        effects::AreaScale(picture_, scaled_.bits(), scaled_.bytesPerLine(), pixels.width(),
+                           pixels.height(), transparent_);
         ConvertToDisplayColours(scaled_, icc_);
         scaledValid_ = true;
         ++scaleCount_;

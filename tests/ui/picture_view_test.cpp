@@ -94,6 +94,29 @@ TEST(PictureViewTest, PaintingScalesOnlyWhenThePictureOrTheModeChanges) {
     EXPECT_EQ(view.ScaleCount(), 3);
 }
 
+// A picture of one-pixel squares, shown at exactly the screen pixels it has, comes out
+// unchanged: enlarged by the window system after being scaled for the view's own size, it
+// would be smeared. ctest runs this also at 150 and 200 % (QT_SCALE_FACTOR).
+TEST(PictureViewTest, ThePictureIsScaledToTheScreensOwnPixels) {
+    ui::TPictureView view;
+    view.resize(200, 100);
+    const qreal ratio = view.devicePixelRatioF();
+    const int width = qRound(200 * ratio);
+    const int height = qRound(100 * ratio);
+    TBitmap bmp;
+    bmp.Allocate(width, height, PixelFormat::pf32bit);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t v = (x + y) % 2 != 0 ? 255 : 0;
+            bmp.SetPixel(x, y, RGBColor(v, static_cast<std::uint8_t>(x), 40));
+        }
+    }
+    view.Assign(bmp);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(width, height)) << "at " << ratio;
+    EXPECT_EQ(shown, view.Picture().convertToFormat(QImage::Format_RGB32)) << "at " << ratio;
+}
+
 // A Display P3 photo: its red is redder than sRGB can say with the same numbers, so the
 // view shows it converted; the stored values stay as they were.
 TEST(PictureViewTest, WideGamutProfileIsShownInItsIntendedColours) {
