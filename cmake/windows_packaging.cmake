@@ -61,7 +61,8 @@ if(TONVIK_BUILD_UI)
     # application with the types it supports, and each type lists it among its openers.
     set(app "Software\\Classes\\Applications\\tonvik.exe")
     set(install "WriteRegStr HKLM '${app}' 'FriendlyAppName' 'Tonvik'\n")
-    string(APPEND install "WriteRegStr HKLM '${app}\\shell\\open\\command' '' '\\\"$INSTDIR\\bin\\tonvik.exe\\\" \\\"%1\\\"'\n")
+    # A quote written as NSIS's $\" passes through CPack's configuration unchanged.
+    string(APPEND install "WriteRegStr HKLM '${app}\\shell\\open\\command' '' '$\\\"$INSTDIR\\bin\\tonvik.exe$\\\" $\\\"%1$\\\"'\n")
     set(uninstall "DeleteRegKey HKLM '${app}'\n")
     foreach(ext .jpg .jpeg .png .bmp .ico)
         string(APPEND install "WriteRegStr HKLM '${app}\\SupportedTypes' '${ext}' ''\n")

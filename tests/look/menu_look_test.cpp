@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "look/face.h"
 #include "look/menu_look.h"
 #include "look/menu_painter.h"
 #include "pixels.h"
@@ -34,6 +35,7 @@ QImage Paint(const std::function<void(QPainter&, const QRect&)>& paint, QRect re
     QImage image(rect.right() + 6, rect.bottom() + 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     QPainter canvas(&image);
+    canvas.setFont(QFont(look::FaceFamily())); // the menu's font, as the window sets it
     paint(canvas, rect);
     return image;
 }

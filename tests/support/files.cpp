@@ -6,14 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/path_text.h"
+
 namespace tonvik::testing {
 
 void WriteText(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(PathFromText(path), std::ios::binary) << bytes;
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromText(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 

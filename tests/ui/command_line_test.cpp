@@ -16,8 +16,10 @@ Finished Start(const char* program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
     EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    // Windows programs end their console lines with CR LF.
+    const auto text = [](QByteArray bytes) { return bytes.replace("\r\n", "\n").toStdString(); };
+    return {process.exitCode(), text(process.readAllStandardOutput()),
+            text(process.readAllStandardError())};
 }
 
 // Answered before any window or desktop is needed.

@@ -5,12 +5,16 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
+#include "core/path_text.h"
 #include "support/document_steps.h"
+#include "support/files.h"
+#include "support/jpeg_png_fixtures.h"
 #include "ui/bitmap_image.h"
 #include "ui/picture_view.h"
 
@@ -28,6 +32,30 @@ std::optional<QString> NextAnswer(std::deque<QString>& answers, const char* dial
         return std::nullopt;
     }
     return answer;
+}
+
+bool IsJpeg(const std::string& name, const char* format) {
+    const QString kind = format != nullptr
+                             ? QString(format).toLower()
+                             : QString::fromStdString(name).section('.', -1).toLower();
+    return kind == "jpg" || kind == "jpeg" || kind == "jpe" || kind == "jfif";
+}
+
+// A JPEG made by libjpeg itself, which every build has; Qt may be built without its
+// JPEG writer (the Windows one is).
+void WriteJpeg(const std::string& path, const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    JpegLayout layout;
+    layout.width = rgb.width();
+    layout.height = rgb.height();
+    layout.pixel = [&rgb](int x, int y, std::uint8_t* samples) {
+        const QRgb colour = rgb.pixel(x, y);
+        samples[0] = static_cast<std::uint8_t>(qRed(colour));
+        samples[1] = static_cast<std::uint8_t>(qGreen(colour));
+        samples[2] = static_cast<std::uint8_t>(qBlue(colour));
+    };
+    const std::vector<std::uint8_t> bytes = MakeJpeg(layout);
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
 }
 } // namespace
 
@@ -78,7 +106,11 @@ QImage TestPicture(int width, int height) {
 std::string WritePicture(const TempDir& dir, const std::string& name, const QImage& image,
                          const char* format) {
     std::string path = dir.File(name);
-    EXPECT_TRUE(image.save(QString::fromStdString(path), format, 95)) << path;
+    if (IsJpeg(name, format)) {
+        WriteJpeg(path, image);
+    } else {
+        EXPECT_TRUE(image.save(QString::fromStdString(path), format, 95)) << path;
+    }
     return path;
 }
 
@@ -97,6 +129,10 @@ QImage CoreResult(const std::string& path, std::initializer_list<document::Opera
 
 void ForgetFolders() {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "tonvik", "tonvik").clear();
+}
+
+QString QtFolder(const std::filesystem::path& path) {
+    return QDir::fromNativeSeparators(QString::fromStdString(PathText(path)));
 }
 
 std::string TestInstanceKey() {

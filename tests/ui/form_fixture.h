@@ -45,7 +45,8 @@ public:
 
 // A picture of distinct colours, so that a wrong pixel shows.
 QImage TestPicture(int width, int height);
-// Writes `image` with Qt's writer for the file's extension (or the format given).
+// Writes `image` with Qt's writer for the file's extension (or the format given), a JPEG
+// with libjpeg.
 std::string WritePicture(const TempDir& dir, const std::string& name, const QImage& image,
                          const char* format = nullptr);
 
@@ -54,6 +55,10 @@ QImage Colours(const TBitmap& bitmap);
 // The picture the core makes of `path` after `ops`, read with `fields`.
 QImage CoreResult(const std::string& path, std::initializer_list<document::Operation> ops,
                   const document::FieldTexts& fields = {});
+
+// A folder as the window gives it to its dialogs and remembers it: in Qt's form, with
+// forward slashes also on Windows.
+QString QtFolder(const std::filesystem::path& path);
 
 std::string TestInstanceKey();
 // The dialogs' remembered folders (in the tests' own settings folder) are forgotten.

@@ -17,10 +17,6 @@ QSettings Remembered() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "tonvik", "tonvik");
 }
 
-QString Folder(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 TEST(UsableFolderTest, PseudoFileSystemsAndGoneFoldersAreNotStartedIn) {
     const TempDir dir;
     struct Case {
@@ -28,14 +24,16 @@ TEST(UsableFolderTest, PseudoFileSystemsAndGoneFoldersAreNotStartedIn) {
         bool usable;
     };
     const Case cases[] = {
-        {Folder(dir.Path()), true},
+        {QtFolder(dir.Path()), true},
         {QDir::homePath(), true},
+#ifndef _WIN32
         {"/proc", false},
         {"/proc/self", false},
         {"/sys/kernel", false},
         {"/dev", false},
         {"/dev/fd", false},
-        {Folder(dir.Path() / "gone"), false},
+#endif
+        {QtFolder(dir.Path() / "gone"), false},
         {"", false},
         {"/processes-are-not-here", false},
     };
@@ -44,6 +42,7 @@ TEST(UsableFolderTest, PseudoFileSystemsAndGoneFoldersAreNotStartedIn) {
     }
 }
 
+#ifndef _WIN32 // Windows has no pseudo file systems
 // "Zapisz jako" into /proc fails with its message; the folder is not remembered, and the
 // next dialog starts where the picture is, not in /proc.
 TEST_F(FormFoldersTest, AFailedSaveLeavesTheRememberedFolderAlone) {
@@ -52,13 +51,13 @@ TEST_F(FormFoldersTest, AFailedSaveLeavesTheRememberedFolderAlone) {
     rec->saveAnswers.push_back(QString::fromStdString(other.File("first")));
     Action("ZapiszjakoPNG1")->trigger();
     ASSERT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
-    EXPECT_EQ(Remembered().value("folders/save").toString(), Folder(other.Path()));
+    EXPECT_EQ(Remembered().value("folders/save").toString(), QtFolder(other.Path()));
 
     rec->saveAnswers.push_back("/proc/x");
     Action("ZapiszjakoPNG1")->trigger();
     ASSERT_EQ(rec->errors.size(), 1);
     EXPECT_TRUE(rec->errors[0].contains("„/proc/x.png”")) << rec->errors[0].toStdString();
-    EXPECT_EQ(Remembered().value("folders/save").toString(), Folder(other.Path()));
+    EXPECT_EQ(Remembered().value("folders/save").toString(), QtFolder(other.Path()));
 
     rec->saveAnswers.push_back(QString());
     Action("ZapiszjakoPNG1")->trigger();
@@ -77,6 +76,7 @@ TEST_F(FormFoldersTest, AFailedSaveLeavesTheRememberedFolderAlone) {
     Click("Button1");
     EXPECT_EQ(rec->openOffers.last(), QDir::homePath());
 }
+#endif
 
 // With no picture open, a dialog starts where the last file of its kind was opened or
 // saved; a folder gone since gives the home folder. A cancelled or failed open
@@ -84,10 +84,10 @@ TEST_F(FormFoldersTest, AFailedSaveLeavesTheRememberedFolderAlone) {
 TEST_F(FormFoldersTest, AGoneFolderGivesTheHomeFolder) {
     const std::filesystem::path gone = dir.Path() / "gone";
     std::filesystem::create_directory(gone);
-    Remembered().setValue("folders/open", Folder(gone));
+    Remembered().setValue("folders/open", QtFolder(gone));
     rec->openAnswers.push_back(QString());
     Click("Button1");
-    EXPECT_EQ(rec->openOffers.last(), Folder(gone));
+    EXPECT_EQ(rec->openOffers.last(), QtFolder(gone));
 
     std::filesystem::remove(gone);
     rec->openAnswers.push_back(QString());
@@ -99,7 +99,7 @@ TEST_F(FormFoldersTest, AGoneFolderGivesTheHomeFolder) {
     WriteText(damaged, "not a PNG");
     Open(damaged);
     EXPECT_EQ(rec->errors.size(), 1);
-    EXPECT_EQ(Remembered().value("folders/open").toString(), Folder(gone));
+    EXPECT_EQ(Remembered().value("folders/open").toString(), QtFolder(gone));
 }
 
 // A picture opened from outside (the command line, a hand-over, a drop) sets where both
@@ -112,7 +112,7 @@ TEST_F(FormFoldersTest, DialogsStartInTheFolderOfTheOpenPicture) {
     Click("Button1");
     rec->saveAnswers.push_back(QString::fromStdString(dir.File("saved")));
     Action("ZapiszjakoBMP1")->trigger();
-    EXPECT_EQ(rec->saveOffers.last(), Folder(first.Path()));
+    EXPECT_EQ(rec->saveOffers.last(), QtFolder(first.Path()));
     rec->saveAnswers.push_back(QString());
     Action("ZapiszjakoBMP1")->trigger();
     EXPECT_EQ(rec->saveOffers.last(), QString::fromStdString(dir.File("saved")))
@@ -122,11 +122,11 @@ TEST_F(FormFoldersTest, DialogsStartInTheFolderOfTheOpenPicture) {
         QByteArray::fromStdString(WritePicture(second, "b.bmp", TestPicture(8, 8))));
     rec->openAnswers.push_back(QString());
     Click("Button1");
-    EXPECT_EQ(rec->openOffers.last(), Folder(second.Path()));
+    EXPECT_EQ(rec->openOffers.last(), QtFolder(second.Path()));
     rec->saveAnswers.push_back(QString());
     Action("ZapiszjakoBMP1")->trigger();
-    EXPECT_EQ(rec->saveOffers.last(), Folder(second.Path()));
-    EXPECT_EQ(Remembered().value("folders/open").toString(), Folder(second.Path()));
+    EXPECT_EQ(rec->saveOffers.last(), QtFolder(second.Path()));
+    EXPECT_EQ(Remembered().value("folders/open").toString(), QtFolder(second.Path()));
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 

@@ -101,6 +101,7 @@ TEST_F(FormOutsideTest, ADroppedPictureOpensAndAnythingElseDoesNothing) {
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
 
+#ifndef _WIN32 // Windows names are UTF-16, which UTF-8 always carries
 // A name that is not UTF-8 (made on a system of another encoding) opens like any other:
 // the window keeps the file system's bytes from where a name comes in to the file.
 TEST_F(FormOutsideTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADrop) {
@@ -123,6 +124,7 @@ TEST_F(FormOutsideTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndFromADrop) {
     EXPECT_EQ(rec->beeps, 2);
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
 }
+#endif
 
 // Unsaved edits meet a file from outside: the question comes first, "Nie" keeps the
 // picture, its log and its undo steps, "Tak" opens the file. After a save, or with

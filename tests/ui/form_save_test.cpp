@@ -53,7 +53,7 @@ TEST_F(FormSaveTest, EachFormatIsWrittenWithItsExtensionAppended) {
             EXPECT_EQ(back, edited);
         }
     }
-    EXPECT_EQ(rec->saveOffers[0], QString::fromStdString(dir.Path().string()))
+    EXPECT_EQ(rec->saveOffers[0], QtFolder(dir.Path()))
         << "the first save starts in the picture's folder";
     EXPECT_EQ(rec->saveOffers[1], QString::fromStdString(dir.File("photo")))
         << "the name as given, without the appended extension";
