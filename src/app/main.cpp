@@ -79,6 +79,13 @@ int main(int argc, char** argv) {
         const QCoreApplication core(argc, argv);
         return HandOver(request.file);
     }
+#ifdef _WIN32
+    // The shipped face drawn by FreeType, as on Linux: the same letters, metrics and
+    // places in the window as there, instead of the system's own rasteriser's.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    }
+#endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName("tonvik");
     QApplication::setApplicationName("tonvik");
