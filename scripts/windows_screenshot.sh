@@ -23,7 +23,7 @@ convert -size 640x480 'gradient:rgb(40,70,140)-rgb(255,200,130)' \
     "$work/krajobraz.png"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+Xvfb "$display" -screen 0 "$((1280 * scale / 100))x$((1024 * scale / 100))x24" -nolisten tcp &
 xvfb=$!
 export DISPLAY=$display
 sleep 1
