@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "core/path_text.h"
 #include "form_fixture.h"
 
 namespace tonvik::testing {
@@ -64,6 +65,36 @@ TEST_F(FormSaveTest, EachFormatIsWrittenWithItsExtensionAppended) {
     EXPECT_EQ(Shown(), edited);
     EXPECT_EQ(rec->beeps, 1) << "only the load beeped";
     EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+}
+
+// Names with letters no ANSI code page holds all of, in a folder of the same kind: the
+// picture opens, is saved in each format, reloads, and a message names the file as it is.
+TEST_F(FormSaveTest, PolishNamesOpenSaveAndReload) {
+    std::filesystem::create_directory(PathFromText(dir.File("Zdjęcia")));
+    Open(Picture("Zdjęcia/żółw ąę.png"));
+    ASSERT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+    Action("Negatyw2")->trigger();
+    const QImage edited = Shown();
+    for (const char* action : {"ZapiszjakoJPEG1", "ZapiszjakoPNG1", "ZapiszjakoBMP1"}) {
+        rec->saveAnswers.push_back(QString::fromStdString(dir.File("Zdjęcia/kopia źdźbła")));
+        Action(action)->trigger();
+    }
+    for (const char* extension : {".jpg", ".png", ".bmp"}) {
+        const std::string written = dir.File(std::string("Zdjęcia/kopia źdźbła") + extension);
+        SCOPED_TRACE(written);
+        Open(written);
+        EXPECT_TRUE(rec->errors.isEmpty()) << rec->errors.join("\n").toStdString();
+        EXPECT_EQ(PathFromText(form->Doc().FileName()), PathFromText(written));
+        EXPECT_EQ(Shown().size(), edited.size());
+        if (std::string(extension) != ".jpg") {
+            EXPECT_EQ(Shown(), edited);
+        }
+    }
+    rec->errors.clear();
+    form->OpenFromOutside(QByteArray::fromStdString(dir.File("Zdjęcia/brak ść.png")));
+    ASSERT_EQ(rec->errors.size(), 1);
+    EXPECT_TRUE(rec->errors[0].contains("Zdjęcia") && rec->errors[0].contains("brak ść.png"))
+        << rec->errors[0].toStdString();
 }
 
 TEST_F(FormSaveTest, CancelWritesNothingAndFailuresShowOneError) {
