@@ -15,7 +15,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     install(FILES ${path} DESTINATION bin)
     # Debian ships them with their symbols: 23 MB of libstdc++ alone.
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
-                                  \"\${CMAKE_INSTALL_PREFIX}/bin/${dll}\")")
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${dll}\")")
 endforeach()
 
 if(TONVIK_BUILD_UI)
