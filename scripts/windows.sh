@@ -15,7 +15,6 @@ source "$(dirname "$0")/common.sh"
 PREFIX=${TONVIK_MINGW_PREFIX:-/opt/tonvik-mingw}
 export TONVIK_MINGW_PREFIX=$PREFIX
 ui=${TONVIK_WINDOWS_UI:-1}
-below_window="libjpeg libpng libdeflate expat exiv2 googletest"
 
 # The prefix is ready when the last library the build needs is.
 if [ "${1:-}" = --no-prefix-build ]; then
@@ -28,7 +27,7 @@ if [ "${1:-}" = --no-prefix-build ]; then
         ui=0
     fi
 elif [ ! -f "$PREFIX/.built-$([ "$ui" = 1 ] && echo qtbase || echo googletest)" ]; then
-    [ "$ui" = 1 ] || export TONVIK_MINGW_LIBS="$below_window"
+    [ "$ui" = 1 ] || export TONVIK_MINGW_LIBS="libjpeg libpng libdeflate expat exiv2 googletest"
     bash "$ROOT/scripts/windows_prefix.sh"
 fi
 

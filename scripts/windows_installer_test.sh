@@ -21,6 +21,8 @@ folder="$WINEPREFIX/drive_c/Program Files/Tonvik"
 menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
        "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
 app='HKLM\Software\Classes\Applications\tonvik.exe'
+# The picture types "Open with" offers Tonvik for.
+types=(.jpg .jpeg .png .bmp .ico)
 
 fail() { echo "installer: $*" >&2; exit 1; }
 # Wine returns before the installer's own process is done: wait for its server to go idle.
@@ -42,7 +44,7 @@ check_window() {
     local command
     command=$(run reg query "$app\\shell\\open\\command" /ve 2>/dev/null | tr -d '\r')
     grep -qF 'Tonvik\bin\tonvik.exe" "%1"' <<<"$command" || fail "\"Open with\" runs: $command"
-    for ext in .jpg .jpeg .png .bmp .ico; do
+    for ext in "${types[@]}"; do
         registered "HKLM\\Software\\Classes\\$ext\\OpenWithList\\tonvik.exe" ||
             fail "Tonvik is not offered for $ext"
     done
@@ -79,7 +81,7 @@ clear_leftovers() {
         'HKLM\Software\Tonvik'; do
         run reg delete "$key" /f >/dev/null 2>&1 || true
     done
-    for ext in .jpg .jpeg .png .bmp .ico; do
+    for ext in "${types[@]}"; do
         run reg delete "HKLM\\Software\\Classes\\$ext\\OpenWithList\\tonvik.exe" /f >/dev/null 2>&1 || true
     done
     rm -rf "$folder"
